@@ -1,0 +1,66 @@
+// The demo's whole run in one straight line of raylib calls. Assets are read by relative path
+// from the working directory: "sfx/ambient.mp3", "beam2.fs", "beam3.fs".
+// A missing asset is raylib's to report; the demo carries on silent or with a white scene.
+#include "demo_shell.hpp"
+
+#include <cstdio>
+
+#include "demo_clock.hpp"
+#include "raylib.h"
+#include "scene.hpp"
+#include "scene_timeline.hpp"
+
+int runDemo()
+{
+    // Start-up. The flags must precede the window; a 0x0 window takes the monitor's size.
+    SetConfigFlags(FLAG_VSYNC_HINT | FLAG_MSAA_4X_HINT | FLAG_FULLSCREEN_MODE);
+    InitWindow(0, 0, "Morvask | demo");
+    if (!IsWindowReady()) {
+        // Without a window the loop would end at once and look like a normal run.
+        std::fputs("morvask: cannot open a full-screen OpenGL 3.3 window; see the log above\n", stderr);
+        return 1;
+    }
+    HideCursor();
+    const int monitorWidth = GetMonitorWidth(0);
+    const int monitorHeight = GetMonitorHeight(0);
+
+    InitAudioDevice();
+    // Decoded whole here and started before the scenes compile, so the music leads the picture.
+    Sound ambientTrack = LoadSound("sfx/ambient.mp3");
+    PlaySound(ambientTrack);
+
+    Scene firstScene;
+    Scene secondScene;
+    firstScene.shader = LoadShader(nullptr, "beam2.fs");
+    secondScene.shader = LoadShader(nullptr, "beam3.fs");
+    firstScene.uniforms = lookUpSceneUniforms(firstScene.shader);
+    secondScene.uniforms = lookUpSceneUniforms(secondScene.shader);
+
+    DemoClock clock;
+    SceneTimeline timeline;
+
+    while (!WindowShouldClose()) {
+        // Clock: the first frame reports 0 s, the second carries the rest of start-up.
+        advanceClock(clock, GetFrameTime());
+
+        // Uniforms, or the cut to the second scene.
+        Vector2 resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
+        decideScene(timeline, clock, firstScene, secondScene, sceneTime(clock), resolution);
+
+        // Draw.
+        BeginDrawing();
+        ClearBackground(BLACK);
+        drawScene(activeScene(timeline, firstScene, secondScene));
+
+        // Overlay: the fade, or the black cover.
+        drawSceneOverlay(timeline, clock, monitorWidth, monitorHeight);
+
+        // Present; v-sync paces the loop and the time measured here feeds the next clock step.
+        EndDrawing();
+        if (timeline.finished) break;
+    }
+
+    // Shutdown. Everything else lives until the process ends.
+    CloseWindow();
+    return 0;
+}
