@@ -116,10 +116,14 @@ TEST(DemoShell, EachSceneGetsItsValuesAtItsOwnLocations)
 
     EXPECT_EQ(runDemo(), 0);
 
-    EXPECT_EQ(callsInFrame(2)[4], "SetShaderValue(11, 3, FLOAT 0.03125)");
-    EXPECT_EQ(callsInFrame(2)[5], "SetShaderValue(11, 7, VEC2 1280 720)");
-    EXPECT_EQ(callsInFrame(1951)[4], "SetShaderValue(12, 5, FLOAT 0.015625)");
-    EXPECT_EQ(callsInFrame(1951)[5], "SetShaderValue(12, 2, VEC2 1280 720)");
+    const Calls second = callsInFrame(2);
+    ASSERT_GE(second.size(), 6u);
+    EXPECT_EQ(second[4], "SetShaderValue(11, 3, FLOAT 0.03125)");
+    EXPECT_EQ(second[5], "SetShaderValue(11, 7, VEC2 1280 720)");
+    const Calls firstOfItsOwn = callsInFrame(1951);
+    ASSERT_GE(firstOfItsOwn.size(), 6u);
+    EXPECT_EQ(firstOfItsOwn[4], "SetShaderValue(12, 5, FLOAT 0.015625)");
+    EXPECT_EQ(firstOfItsOwn[5], "SetShaderValue(12, 2, VEC2 1280 720)");
 }
 
 TEST(DemoShell, ASceneWithoutUniformsIsStillDrawnEveryFrame)

@@ -140,6 +140,7 @@ TEST_F(SixtyFourthsRun, EndsByItselfAfterFrame3834)
               1);
     // The cover is the last thing drawn before the frame is presented.
     const std::vector<std::string> last = inFrame(3834);
+    ASSERT_GE(last.size(), 3u);
     EXPECT_EQ(last[last.size() - 3], cover);
 }
 
