@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Regenerates the ambient track with tools/make-score.sh and compares it byte for byte with the
+# committed assets/sfx/ambient.mp3. It fails when the generator's output varies between runs, or
+# when the generator changed and the track was not regenerated. Needs lame and a configured build.
+# Usage: check-score-reproducible.sh <source-dir> <build-dir>
+set -euo pipefail
+
+root=$1
+build=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$root/tools/make-score.sh" "$build" "$work/ambient.mp3" >/dev/null
+if ! cmp "$work/ambient.mp3" "$root/assets/sfx/ambient.mp3"; then
+    echo "FAIL  assets/sfx/ambient.mp3 differs from a fresh run of tools/make-score.sh"
+    exit 1
+fi
+echo "ok    assets/sfx/ambient.mp3 is what the generator makes"
