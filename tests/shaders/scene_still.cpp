@@ -1,0 +1,125 @@
+// Renders one frame of a scene shader off screen, in floating point, and reports what it drew:
+// pixels that are not finite or not opaque, mean and peak brightness; optionally writes a PNG.
+// Needs an X display with OpenGL 3.3 (Xvfb with Mesa will do).
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "raylib.h"
+#include "rlgl.h"
+
+static void printUsage()
+{
+    std::fputs("usage: scene_still SCENE.fs WIDTH HEIGHT TIME [OUT.png]\n"
+               "       scene_still SCENE.fs WIDTH HEIGHT --first-frame [OUT.png]\n"
+               "--first-frame sets no uniform at all, as on the frame a scene is cut in: iTime 0, "
+               "iResolution (0, 0)\n",
+               stderr);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 5 || argc > 6) {
+        printUsage();
+        return 2;
+    }
+    const char *scenePath = argv[1];
+    const int width = std::atoi(argv[2]);
+    const int height = std::atoi(argv[3]);
+    const bool firstFrame = std::strcmp(argv[4], "--first-frame") == 0;
+    const float sceneTime = firstFrame ? 0.0f : std::strtof(argv[4], nullptr);
+    const char *pngPath = argc == 6 ? argv[5] : nullptr;
+    if (width <= 0 || height <= 0) {
+        printUsage();
+        return 2;
+    }
+
+    SetTraceLogLevel(LOG_WARNING);
+    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+    InitWindow(64, 64, "scene still");
+    if (!IsWindowReady()) {
+        std::fputs("scene_still: cannot open an OpenGL 3.3 window\n", stderr);
+        return 2;
+    }
+
+    Shader scene = LoadShader(nullptr, scenePath);
+    if (scene.id == rlGetShaderIdDefault()) {
+        std::fprintf(stderr, "scene_still: %s did not compile or link\n", scenePath);
+        CloseWindow();
+        return 1;
+    }
+    if (!firstFrame) {
+        const Vector2 resolution = {static_cast<float>(width), static_cast<float>(height)};
+        SetShaderValue(scene, GetShaderLocation(scene, "iTime"), &sceneTime, SHADER_UNIFORM_FLOAT);
+        SetShaderValue(scene, GetShaderLocation(scene, "iResolution"), &resolution, SHADER_UNIFORM_VEC2);
+    }
+
+    // A float target keeps NaN, infinity and out-of-range values that an 8-bit screen would hide.
+    RenderTexture2D target = {};
+    target.id = rlLoadFramebuffer();
+    target.texture.id = rlLoadTexture(nullptr, width, height, RL_PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 1);
+    target.texture.width = width;
+    target.texture.height = height;
+    target.texture.mipmaps = 1;
+    target.texture.format = PIXELFORMAT_UNCOMPRESSED_R32G32B32A32;
+    rlFramebufferAttach(target.id, target.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+    if (!rlFramebufferComplete(target.id)) {
+        std::fputs("scene_still: no floating-point render target\n", stderr);
+        CloseWindow();
+        return 2;
+    }
+
+    // Blending off: the target receives the shader's own output, alpha included.
+    BeginTextureMode(target);
+    ClearBackground(BLACK);
+    rlDisableColorBlend();
+    BeginShaderMode(scene);
+    DrawRectangle(0, 0, width, height, WHITE);
+    EndShaderMode();
+    rlEnableColorBlend();
+    EndTextureMode();
+
+    float *pixels = static_cast<float *>(
+        rlReadTexturePixels(target.texture.id, width, height, RL_PIXELFORMAT_UNCOMPRESSED_R32G32B32A32));
+    const long pixelCount = static_cast<long>(width) * height;
+    long nonFinite = 0;
+    long notOpaque = 0;
+    double brightnessSum = 0.0;
+    float peak = 0.0f;
+    Image still = GenImageColor(width, height, BLACK);
+    Color *stillPixels = static_cast<Color *>(still.data);
+    for (long i = 0; i < pixelCount; i++) {
+        const float *rgba = pixels + 4 * i;
+        if (!std::isfinite(rgba[0]) || !std::isfinite(rgba[1]) || !std::isfinite(rgba[2]) || !std::isfinite(rgba[3])) {
+            nonFinite++;
+            continue;
+        }
+        if (std::fabs(rgba[3] - 1.0f) > 0.5f / 255.0f) notOpaque++;
+        // Brightness as the screen shows it: each channel clipped to what 8 bits can hold.
+        unsigned char shown[3];
+        for (int c = 0; c < 3; c++) {
+            const float clipped = std::fmin(std::fmax(rgba[c], 0.0f), 1.0f);
+            shown[c] = static_cast<unsigned char>(clipped * 255.0f + 0.5f);
+        }
+        const float brightness = (0.2126f * shown[0] + 0.7152f * shown[1] + 0.0722f * shown[2]) / 255.0f;
+        brightnessSum += brightness;
+        peak = std::fmax(peak, brightness);
+        // The target's rows run bottom-up; the PNG's run top-down, like the screen.
+        const long x = i % width;
+        const long y = height - 1 - i / width;
+        stillPixels[y * width + x] = {shown[0], shown[1], shown[2], 255};
+    }
+    std::printf("non_finite=%ld not_opaque=%ld mean=%.4f peak=%.4f\n", nonFinite, notOpaque,
+                brightnessSum / static_cast<double>(pixelCount), static_cast<double>(peak));
+
+    int status = 0;
+    if (pngPath != nullptr && !ExportImage(still, pngPath)) {
+        std::fprintf(stderr, "scene_still: cannot write %s\n", pngPath);
+        status = 2;
+    }
+    UnloadImage(still);
+    MemFree(pixels);
+    CloseWindow();
+    return status;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Renders stills of a scene shader at the given scene times and at four screen shapes
+# (16:9, 21:9, 4:3, portrait), plus one contact sheet, on a virtual display of its own.
+# Needs a build with the tests (for scene_still), Xvfb and ImageMagick.
+# Usage: tools/render-scene.sh SCENE.fs OUT-DIR TIME...   (build folder: $MORVASK_BUILD, default build)
+set -euo pipefail
+
+if [ $# -lt 3 ]; then
+    echo "usage: tools/render-scene.sh SCENE.fs OUT-DIR TIME..." >&2
+    exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+scene_still=${MORVASK_BUILD:-"$root/build"}/tests/shaders/scene_still
+scene=$1
+out=$2
+shift 2
+mkdir -p "$out"
+name=$(basename "$scene" .fs)
+shapes=("16x9 1280 720" "21x9 1680 720" "4x3 960 720" "portrait 720 1280")
+
+# Xvfb picks a free display number and writes it to fd 3.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n1 "$display_file")
+
+stills=()
+for time in "$@"; do
+    for shape in "${shapes[@]}"; do
+        read -r label width height <<<"$shape"
+        png="$out/$name-t$time-$label.png"
+        echo "$png: $("$scene_still" "$scene" "$width" "$height" "$time" "$png")"
+        stills+=("$png")
+    done
+done
+montage "${stills[@]}" -geometry 480x480+4+4 -tile 4x -background '#202020' "$out/$name-sheet.png"
+echo "$out/$name-sheet.png"
