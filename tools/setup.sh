@@ -23,7 +23,7 @@ packages=(
     libgtest-dev libgmock-dev
     xvfb xauth x11-utils xdotool wmctrl openbox
     pulseaudio pulseaudio-utils
-    ffmpeg sox libsox-fmt-mp3 lame imagemagick glslang-tools
+    ffmpeg sox libsox-fmt-mp3 lame imagemagick glslang-tools python3-numpy fonts-dejavu-core
 )
 
 install_packages() {
