@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine (packages, raylib, build) and runs the demo from assets/.
-# Without a display it runs on a virtual one (Xvfb) instead, as it would on a 1280x720 monitor.
+# Without a display it records a run on a virtual one instead: a video and a contact sheet in out/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,12 +11,6 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$root/build/morvask"
 fi
 
-echo "run: no display here, so the demo runs on a virtual display (Xvfb, 1280x720)"
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-status=0
-DISPLAY=$display "$root/build/morvask" || status=$?
-exit "$status"
+# No display: record the run on a virtual one instead; record.sh lists the files it wrote.
+echo "run: no display here, so the demo is recorded on a virtual one (tools/record.sh)"
+exec "$root/tools/record.sh" -o "$root/out"

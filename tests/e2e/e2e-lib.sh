@@ -1,0 +1,123 @@
+# What the end-to-end tests share: starting the demo and waiting for its end, reading the screen,
+# finding its window. Source it after tools/virtual-session.sh, with the session's DISPLAY set.
+# Needs x11-utils, xdotool and ImageMagick.
+
+demo_pid=""
+demo_status=""
+demo_launched=""  # wall-clock seconds, to set against the capture's timestamps
+demo_exited=""
+screen_seen=""  # peak and mean of the display when wait_for_screen last returned
+readonly demo_title="Morvask | demo"
+
+fail() {
+    echo "FAIL  $*" >&2
+    exit 1
+}
+
+ok() {
+    echo "ok    $*"
+}
+
+now() {
+    date +%s.%N
+}
+
+# seconds_since <wall-clock seconds>
+seconds_since() {
+    awk -v then="$1" -v now="$(now)" 'BEGIN { printf "%.2f", now - then }'
+}
+
+# at_most <value> <limit>: passes when value <= limit.
+at_most() {
+    awk -v v="$1" -v limit="$2" 'BEGIN { exit !(v + 0 <= limit + 0) }'
+}
+
+# demo_start <program> <folder> <log file>: starts the demo from that folder, as a viewer would.
+demo_start() {
+    local program=$1 folder=$2 log=$3
+    demo_launched=$(now)
+    (cd "$folder" && exec "$program") >"$log" 2>"$log.stderr" &
+    demo_pid=$!
+}
+
+# demo_wait_exit <seconds>: waits for the demo to end and sets demo_status and demo_exited; a
+# demo still running after that long is stopped and the test fails.
+demo_wait_exit() {
+    local limit_seconds=$1 tries
+    tries=$(awk -v s="$limit_seconds" 'BEGIN { print int(s / 0.02) }')
+    for _ in $(seq "$tries"); do
+        kill -0 "$demo_pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    demo_exited=$(now)
+    if kill -0 "$demo_pid" 2>/dev/null; then
+        demo_stop
+        fail "the demo was still running after $limit_seconds s"
+    fi
+    demo_status=0
+    wait "$demo_pid" || demo_status=$?
+    demo_pid=""
+}
+
+# Ends a demo left running by a failed test; run on exit, before session_stop.
+demo_stop() {
+    [ -n "$demo_pid" ] || return 0
+    kill -TERM "$demo_pid" 2>/dev/null || true
+    wait "$demo_pid" 2>/dev/null || true
+    demo_pid=""
+}
+
+# screen_level: the brightest channel value and the mean of the whole display, 0 to 1.
+screen_level() {
+    import -silent -window root -format '%[fx:maxima] %[fx:mean]\n' info:
+}
+
+# wait_for_screen <lit|black|dimmer-than MEAN> <seconds>: polls the display until it is lit
+# (showing a picture), black (nothing above the faintest grey) or below half the given mean.
+wait_for_screen() {
+    local want=$1 reference=0 started level condition
+    [ "$want" != dimmer-than ] || { reference=$2; shift; }
+    local limit_seconds=$2
+    case $want in
+    lit) condition='peak > 0.02' ;;
+    black) condition='peak <= 0.01' ;;
+    dimmer-than) condition='mean < reference / 2' ;;
+    *) fail "no such screen: $want" ;;
+    esac
+    started=$(now)
+    while at_most "$(seconds_since "$started")" "$limit_seconds"; do
+        level=$(screen_level)
+        awk -v peak="${level% *}" -v mean="${level#* }" -v reference="$reference" \
+            "BEGIN { exit !($condition) }" && { screen_seen=$level; return 0; }
+        kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended while waiting for a $want screen"
+        sleep 0.1
+    done
+    fail "the screen was not $want within $limit_seconds s (last peak and mean: $level)"
+}
+
+# demo_window: the id of the demo's window, once it is mapped.
+demo_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^${demo_title//|/\\|}\$" 2>/dev/null | head -n1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its window appeared"
+        sleep 0.1
+    done
+    fail "no window titled \"$demo_title\" within 20 s"
+}
+
+# check_window <window id>: titled as the demo, and covering the whole screen.
+check_window() {
+    local id=$1 name screen geometry
+    name=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+    [ "$name" = "$demo_title" ] || fail "window title is \"$name\", wanted \"$demo_title\""
+    screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+    geometry=$(xwininfo -id "$id" | awk '
+        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } /Map State:/ { state = $3 }
+        END { printf "%sx%s+%s+%s %s", w, h, x, y, state }')
+    [ "$geometry" = "$screen+0+0 IsViewable" ] ||
+        fail "window is $geometry, wanted it to cover the screen ($screen+0+0 IsViewable)"
+    ok "window \"$name\" covers the screen ($screen)"
+}

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# One whole run of the demo on a virtual display and sound device, left to end by itself: its
+# window, its exit status, and a capture of screen and sound checked by check-capture.py.
+# Cases: assets (the scenes and the ambient track), empty-folder (white scenes, no sound),
+# no-sound-server (the scenes, silent). Needs what tools/virtual-session.sh and e2e-lib.sh need.
+# Usage: full-run.sh <case> <morvask> <assets folder> <work folder>
+set -euo pipefail
+
+case_name=$1
+program=$(realpath "$2")
+assets=$3
+work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tools/virtual-session.sh"
+source "$here/e2e-lib.sh"
+
+rm -rf "$work"
+mkdir -p "$work"
+trap 'demo_stop; session_stop' EXIT
+session_begin "$work/logs"
+session_start_display 320x180
+
+folder=$assets
+scenes=pictures
+sound=(--track "$assets/sfx/ambient.mp3")
+case $case_name in
+assets) session_start_sound ;;
+empty-folder)
+    folder=$work/empty
+    mkdir -p "$folder"
+    scenes=white
+    sound=(--silence)
+    session_start_sound
+    ;;
+no-sound-server)
+    session_without_sound
+    ! pactl info >/dev/null 2>&1 || fail "a sound server answers in a session meant to have none"
+    sound=()
+    ;;
+*) fail "unknown case $case_name" ;;
+esac
+
+# Ten frames a second, losslessly: enough to place each phase within a tenth of a second.
+session_start_capture "$work/capture.mkv" 10 -c:v ffv1 -c:a pcm_s16le
+demo_start "$program" "$folder" "$work/demo.log"
+window=$(demo_window)
+check_window "$window"
+demo_wait_exit 120
+session_stop_capture
+[ "$demo_status" -eq 0 ] || fail "exit status $demo_status, wanted 0 (log: $work/demo.log)"
+run_seconds=$(awk -v a="$demo_launched" -v b="$demo_exited" 'BEGIN { printf "%.1f", b - a }')
+ok "ended by itself after $run_seconds s with status 0"
+
+check=(/usr/bin/python3 "$here/check-capture.py" "$work/capture.mkv" --launched "$demo_launched"
+    --exited "$demo_exited" --scenes "$scenes" "${sound[@]}" --stills "$work")
+printf '%q ' "${check[@]}" >"$work/check-again.sh"
+"${check[@]}"

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Records one run of the demo on a virtual display and sound device (tools/virtual-session.sh):
+# a video with its sound (H.264 and AAC, 1280x720, 30 frames a second), a contact sheet with a
+# still every 5 seconds and, on request, single stills, into a folder that it prints at the end.
+# Needs a built demo (tools/setup.sh) and what tools/virtual-session.sh needs.
+# Usage: tools/record.sh [-o FOLDER] [-s WIDTHxHEIGHT] [-t SECONDS]...
+#   -o  where the files go (default: out/ in the repository)
+#   -s  the virtual display the demo draws on (default 640x360, scaled up to 1280x720 for the
+#       video: Mesa's software renderer keeps the demo near 60 frames a second there on two
+#       cores, where 1280x720 itself gives about 15, which changes how the fade runs)
+#   -t  also a 1280x720 still this many seconds into the video; repeat for more
+# The demo is $MORVASK_PROGRAM, default build/morvask, started from assets/.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${MORVASK_PROGRAM:-"$root/build/morvask"}
+out=$root/out
+display_size=640x360
+still_times=()
+while getopts "o:s:t:" option; do
+    case $option in
+    o) out=$OPTARG ;;
+    s) display_size=$OPTARG ;;
+    t) still_times+=("$OPTARG") ;;
+    *) sed -n '7,12p' "$0" >&2; exit 2 ;;
+    esac
+done
+[ -x "$program" ] || { echo "record: no demo at $program; run tools/setup.sh first" >&2; exit 1; }
+program=$(realpath "$program")
+
+readonly video_size=1280x720
+readonly video_fps=30
+readonly sheet_every_seconds=5
+readonly sheet_columns=4
+
+source "$root/tools/virtual-session.sh"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+trap 'session_stop' EXIT
+session_begin "$out/logs"
+session_start_display "$display_size"
+session_start_sound
+
+# Grabbed at the display's size and losslessly, so encoding keeps up without slowing the demo;
+# the video proper is made afterwards. Mesa's frame counter (left off screen) writes the demo's
+# frame rate every second.
+capture=$session_dir/capture.mkv
+frame_rates=$session_dir/frame-rates
+mkdir -p "$frame_rates"
+session_start_capture "$capture" "$video_fps" -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le
+echo "record: running the demo on a virtual ${display_size} display (about a minute)"
+launched=$(date +%s.%N)
+status=0
+(cd "$root/assets" && GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 \
+    GALLIUM_HUD_DUMP_DIR="$frame_rates" exec "$program") >"$out/logs/demo.log" 2>&1 || status=$?
+exited=$(date +%s.%N)
+sleep 0.5
+session_stop_capture
+if [ "$status" -ne 0 ]; then
+    echo "record: the demo ended with status $status (log: $out/logs/demo.log)" >&2
+    exit "$status"
+fi
+
+# The video runs from the demo's start to just after its end, picture and sound taken together.
+capture_start=$(ffprobe -v error -show_entries format=start_time -of csv=p=0 "$capture")
+offset=$(awk -v a="$launched" -v s="$capture_start" 'BEGIN { printf "%.3f", a - s }')
+duration=$(awk -v a="$launched" -v b="$exited" 'BEGIN { printf "%.3f", b - a + 0.5 }')
+video=$out/morvask.mp4
+echo "record: encoding $video"
+ffmpeg -nostdin -v error -ss "$offset" -t "$duration" -i "$capture" \
+    -vf "scale=${video_size/x/:}:flags=lanczos,fps=$video_fps" -c:v libx264 -preset veryfast -crf 20 \
+    -pix_fmt yuv420p -c:a aac -b:a 192k -movflags +faststart -y "$video"
+
+# Contact sheet: a still every 5 seconds from 2.5 s on, each labelled with its time.
+first_still=$(awk -v e="$sheet_every_seconds" 'BEGIN { print e / 2 }')
+stills=$(awk -v d="$duration" -v f="$first_still" -v e="$sheet_every_seconds" 'BEGIN { print int((d - f) / e) + 1 }')
+rows=$(((stills + sheet_columns - 1) / sheet_columns))
+label="drawtext=font=DejaVu Sans:fontsize=14:fontcolor=white:x=6:y=6:text='%{pts\\:hms\\:$first_still}'"
+sheet=$out/contact-sheet.png
+ffmpeg -nostdin -v error -ss "$first_still" -i "$video" \
+    -vf "fps=1/$sheet_every_seconds,scale=320:180,$label,tile=${sheet_columns}x${rows}:margin=4:padding=4" \
+    -frames:v 1 -y "$sheet"
+
+files=("$video" "$sheet")
+for time in "${still_times[@]}"; do
+    still=$out/still-${time}s.png
+    ffmpeg -nostdin -v error -ss "$time" -i "$video" -frames:v 1 -y "$still"
+    files+=("$still")
+done
+
+if compgen -G "$frame_rates/*" >/dev/null; then
+    sort -n "$frame_rates"/* | awk '{ fps[NR] = $1 } END {
+        printf "record: the demo drew %.0f frames a second (lowest %.0f, highest %.0f)\n",
+            fps[int((NR + 1) / 2)], fps[1], fps[NR] }'
+fi
+echo "record: wrote to $out:"
+printf '  %s\n' "${files[@]##*/}"
