@@ -16,11 +16,9 @@ out vec4 finalColor;
 
 const vec3 SUN_EARLY_COLOUR = vec3(1.00, 0.86, 0.64);  // near the window, early in the scene
 const vec3 SUN_NEAR_COLOUR = vec3(1.00, 0.70, 0.38);   // near the window, late
-const vec3 SUN_FAR_COLOUR = vec3(1.00, 0.48, 0.17);    // far from the window
+const vec3 SUN_FAR_COLOUR = vec3(1.00, 0.56, 0.22);    // far from the window
 const vec3 SHADOW_COLOUR = vec3(0.0012, 0.0028, 0.0065);
-const vec3 SKY_HAZE_COLOUR = vec3(0.005, 0.014, 0.030);
-const float HORIZON_Y = -0.14;   // where the floor meets the dark back of the hall
-const float FLOOR_HIT_Y = -0.27;  // where the shafts come down on the floor
+const vec3 SKY_HAZE_COLOUR = vec3(0.006, 0.017, 0.040);
 
 // Hashes without sine keep their precision on every GPU.
 float hash11(float x)
@@ -76,24 +74,6 @@ float fbm3(vec2 p)
     return sum / 0.875;
 }
 
-// Light let through the window along the angle a (radians from the middle of the window, as
-// seen from the sun): tall panes between mullions, each of its own glass and dimmed by its own
-// passing cloud, with fine rays from flaws in the glass. blur widens the mullions' shadows, as
-// the sun's disc does further from the window.
-float windowLight(float a, float t, float blur)
-{
-    float panes = a * 6.0 + 0.5;
-    float pane = floor(panes);
-    float across = fract(panes);
-    float edge = 0.04 + blur;
-    float open = smoothstep(0.13 - edge, 0.13 + edge, across) * smoothstep(0.87 + edge, 0.87 - edge, across);
-    float clarity = 0.35 + 0.65 * hash11(pane * 7.31 + 3.0);
-    float cloud = 0.3 + 0.7 * smoothstep(0.15, 0.85, lineNoise(pane * 0.8 - t * 0.3));
-    float flaws = 0.45 + 0.55 * lineNoise(a * 85.0 + t * 0.3 + pane * 9.0) * lineNoise(a * 31.0 - t * 0.17 + 4.0);
-    float frame = smoothstep(-0.62 - edge, -0.52 + edge, a) * smoothstep(0.42 + edge, 0.32 - edge, a);
-    return frame * open * clarity * cloud * flaws;
-}
-
 // Dust in three depths: far motes small and slow, near ones large, soft and quick.
 float dust(vec2 p, float t, float pixel)
 {
@@ -114,72 +94,95 @@ float dust(vec2 p, float t, float pixel)
     return sum;
 }
 
+// Light let in along the angle a (radians from the middle of the fan, as seen from the
+// window): broad shafts where the gaps in the tracery are, each combed into fine rays by the
+// old glass, drifting as the sun moves. blur softens the shafts' edges further from the window;
+// rays finer than a few pixels (angularPixel: one pixel's angle) fade to their mean, so the
+// close fan by the window never shimmers.
+float shafts(float a, float t, float blur, float angularPixel)
+{
+    float broad = smoothstep(0.42 - blur, 0.78 + blur, lineNoise(a * 8.0 - t * 0.10 + 3.0));
+    float fine = mix(0.5, lineNoise(a * 37.0 + t * 0.21), smoothstep(0.3, 0.1, 37.0 * angularPixel));
+    float finer = mix(0.5, lineNoise(a * 113.0 - t * 0.33 + 7.0), smoothstep(0.3, 0.1, 113.0 * angularPixel));
+    float fan = smoothstep(0.80, 0.40, abs(a));
+    return (broad * (0.45 + 0.55 * fine) * (0.7 + 0.3 * finer) + 0.12 * fine * fine) * fan;
+}
+
 void main()
 {
-    // Position: centre at 0, the shorter side of the window spans 1, so every shape keeps the
-    // same framing. Before the program sends a size the frame stays black.
+    // Position: centre at 0, the shorter side of the window spans 1, so shapes keep their
+    // proportions; the window and the floor hold to the frame's corner and bottom edge, so every
+    // screen shape is framed alike. Before the program sends a size the frame stays black.
     vec2 resolution = max(iResolution, vec2(1.0));
     float shorterSide = min(resolution.x, resolution.y);
     float hasSize = step(1.0, min(iResolution.x, iResolution.y));
     float t = iTime;
     float late = smoothstep(0.0, 30.0, t);
 
-    // A slow push into the hall while the view drifts right.
+    // A slow push into the hall.
     float push = 1.0 - 0.10 * late;
-    vec2 p = (gl_FragCoord.xy - 0.5 * resolution) / shorterSide * push + vec2(0.08 * late, 0.0);
+    vec2 halfFrame = 0.5 * resolution / shorterSide;
+    vec2 p = (gl_FragCoord.xy - 0.5 * resolution) / shorterSide * push;
     float pixel = push / shorterSide;
 
-    // The sun stands just beyond the upper left and sinks to the right over the scene, so the
-    // shafts turn and their light grows warmer. It swells in from darkness over the first
-    // seconds; clouds passing the window then dim it now and again.
-    vec2 sun = vec2(-1.25 + 0.55 * late, 1.25 - 0.10 * late);
-    vec2 fromSun = p - sun;
-    float along = length(fromSun);
-    float a = atan(fromSun.x, max(-fromSun.y, 1e-4)) - 0.55 + 0.12 * late;
+    // The window stands just beyond the top left corner and the light through it turns slowly
+    // and warms over the scene. The hall comes up out of black; the light swells in over the
+    // first seconds, and clouds passing the sun then dim it now and again.
+    vec2 window = vec2(-halfFrame.x + 0.10 + 0.12 * late, halfFrame.y + 0.12);
+    vec2 fromWindow = p - window;
+    float along = length(fromWindow);
+    float a = atan(fromWindow.x, max(-fromWindow.y, 1e-4)) - 0.68 + 0.10 * late;
+    float hallUp = smoothstep(0.0, 3.0, t);
     float sunUp = smoothstep(0.5, 7.0, t) * (0.7 + 0.3 * smoothstep(0.2, 0.7, lineNoise(t * 0.3 + 2.0)));
     vec3 nearColour = mix(SUN_EARLY_COLOUR, SUN_NEAR_COLOUR, late);
 
     // Haze: wisps drifting right and rising, lit where a shaft passes.
     vec2 drift = vec2(0.06 * t, 0.015 * t);
-    float haze = fbm3(p * 2.3 + drift + 0.4 * vec2(valueNoise(p * 1.3 - drift), 0.0));
-    haze = 0.15 + 1.6 * haze * haze;
+    float haze = fbm3(p * 3.2 + drift + 0.5 * vec2(valueNoise(p * 1.5 - drift), 0.0));
+    haze = 0.08 + 2.2 * haze * haze;
 
-    // The shafts are strongest near the window, warm as they go and end on the floor.
-    float fromWindow = max(along - 0.6, 0.0);
-    float shaft = windowLight(a, t, 0.08 * fromWindow);
-    float reach = smoothstep(FLOOR_HIT_Y - 0.06, FLOOR_HIT_Y + 0.16, p.y);
-    float airLight = shaft * haze * reach * exp(-1.3 * fromWindow) * sunUp;
-    vec3 sunColour = mix(nearColour, SUN_FAR_COLOUR, smoothstep(0.0, 1.1, fromWindow));
-    // Light thrown back up from the pools on the floor warms the lower hall a little.
-    float bounce = sunUp * exp(-12.0 * (p.y - FLOOR_HIT_Y) * (p.y - FLOOR_HIT_Y)) * smoothstep(1.2, -0.2, p.x);
+    // The shafts, brightest by the window and warmer further from it, end on the floor, which
+    // throws a little of their light back up.
+    float shaft = shafts(a, t, 0.05 * along, pixel / max(along, pixel));
+    float horizonY = -halfFrame.y + 0.36;
+    float floorHitY = horizonY - 0.10;
+    float reach = smoothstep(floorHitY - 0.08, floorHitY + 0.10, p.y);
+    float airLight = shaft * haze * reach * exp(-1.5 * along) * sunUp;
+    vec3 sunColour = mix(nearColour, SUN_FAR_COLOUR, smoothstep(0.2, 1.3, along));
+    float bounce = sunUp * exp(-12.0 * (p.y - floorHitY) * (p.y - floorHitY));
 
-    // Behind the light: the dark hall and its floor.
+    // Behind the light: the dark hall and its floor of stone flags, seen in perspective, where
+    // the shafts lie as pools of light just in front of where they come down.
     vec3 colour = SHADOW_COLOUR + SKY_HAZE_COLOUR * haze * (0.4 + 0.6 * smoothstep(-0.6, 0.8, p.y));
-    if (p.y < HORIZON_Y) {
-        // Dark stone in perspective; the shafts lie on it as pools of light just in front of
-        // where they come down.
-        float below = HORIZON_Y - p.y;
-        float depth = 0.25 / below;
+    if (p.y < horizonY) {
+        float below = horizonY - p.y;
+        float depth = 0.3 / below;
         vec2 ground = vec2(p.x * depth, depth);
-        float stone = 0.6 + 0.4 * fbm3(ground * vec2(3.0, 1.5));
-        float pool = exp(-90.0 * (p.y - FLOOR_HIT_Y + 0.05) * (p.y - FLOOR_HIT_Y + 0.05)) * smoothstep(FLOOR_HIT_Y + 0.04, FLOOR_HIT_Y - 0.02, p.y);
-        float floorLight = (shaft * pool * sunUp * 0.8 + 0.003 + 0.01 * bounce) * stone;
+        // Each flag its own shade; the joints thin out with distance so they never shimmer.
+        vec2 tile = ground * vec2(1.8, 1.2);
+        vec2 joint = 0.5 - abs(fract(tile) - 0.5);
+        vec2 jointWidth = 1.5 * fwidth(tile) + 0.012;
+        float joints = 1.0 - smoothstep(0.0, jointWidth.x, joint.x) * smoothstep(0.0, jointWidth.y, joint.y);
+        joints *= smoothstep(0.35, 0.1, max(jointWidth.x, jointWidth.y));
+        float stone = (0.55 + 0.3 * hash12(floor(tile)) + 0.25 * valueNoise(ground * 4.0)) * (1.0 - 0.45 * joints);
+        float pool = smoothstep(floorHitY + 0.02, floorHitY - 0.03, p.y) * smoothstep(floorHitY - 0.22, floorHitY - 0.08, p.y);
+        float floorShaft = shafts(a, t, 0.01, pixel / max(along, pixel));
+        float floorLight = (floorShaft * pool * sunUp * 1.2 * exp(-0.6 * along) + 0.002 + 0.008 * bounce) * stone;
         vec3 groundColour = SHADOW_COLOUR * 0.5 + SUN_FAR_COLOUR * floorLight;
-        colour = mix(colour, groundColour, smoothstep(0.0, 0.12, below));
+        colour = mix(colour, groundColour, smoothstep(0.0, 0.06, below));
     }
+    colour *= hallUp;
 
-    // The light in the air, in front of all that: shafts, dust glinting in them, and the
-    // window's own glow spilling in at the top left.
-    colour += sunColour * airLight * 0.9 + SUN_FAR_COLOUR * 0.02 * bounce * haze;
-    colour += nearColour * dust(p, t, pixel) * shaft * reach * sunUp * 0.8;
-    vec2 windowSpot = sun + vec2(0.2, -0.45) - p;
-    colour += nearColour * 0.05 * sunUp / (1.0 + 8.0 * dot(windowSpot, windowSpot));
+    // In front: the light in the air, dust glinting in it, and the window's glow.
+    colour += sunColour * airLight * 1.3 + SUN_FAR_COLOUR * 0.02 * bounce * haze;
+    colour += nearColour * dust(p, t, pixel) * shaft * reach * sunUp * 0.8 * exp(-0.8 * along);
+    colour += nearColour * sunUp * (0.6 * exp(-6.0 * along) + 0.06 / (1.0 + 8.0 * along * along));
 
     // Frame: vignette, a filmic curve, display gamma and a dither finer than one 8-bit step.
     vec2 screen = gl_FragCoord.xy / resolution - 0.5;
     colour *= 1.0 - 0.55 * dot(screen, screen);
     colour = clamp((colour * (2.51 * colour + 0.03)) / (colour * (2.43 * colour + 0.59) + 0.14), 0.0, 1.0);
-    colour = pow(colour, vec3(1.0 / 2.2));
+    colour = sqrt(colour);
     float dither = hash12(gl_FragCoord.xy + fract(t) * 61.0) + hash12(gl_FragCoord.yx + 13.7) - 1.0;
     colour += dither / 255.0;
 

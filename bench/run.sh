@@ -2,7 +2,7 @@
 # Prints what each scene shader costs to draw at 1280x720 with 4x multisampling, as a ratio to
 # a flat fill, on a virtual display of its own (Xvfb with Mesa's software renderer). Aim for at
 # most 6x: on a mid-range desktop GPU that keeps a scene at 60 frames a second at 3840x2160.
-# Usage: bench/run.sh [build-dir] [frames]   (default: build, 40 frames a round)
+# Usage: bench/run.sh [build-dir] [moments]   (default: build, 40 moments of each scene)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,50 +1,72 @@
 // Measures what a scene shader costs to draw: its mean frame time over the whole window as a
-// ratio to a flat-colour shader timed in the same run, best of a few alternating rounds so
-// that other work on the machine weighs on both alike. Needs an X display with OpenGL 3.3.
+// ratio to a flat-colour shader timed in the same run, frame by frame in turn, at moments
+// spread through the scene, the quickest of three passes at each; also the same ratio in CPU
+// time, steadier when other work shares the machine. Needs an X display with OpenGL 3.3.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 
 #include "raylib.h"
 #include "rlgl.h"
 
 constexpr int windowWidthPx = 1280;
 constexpr int windowHeightPx = 720;
-constexpr int roundCount = 3;
 constexpr int warmUpFrames = 3;
-constexpr float sceneTimeStepS = 0.25f;  // each frame a later moment of the scene
+constexpr int passCount = 3;
+constexpr float sceneTimeStepS = 0.75f;  // each frame a later moment of the scene
 constexpr float sceneLengthS = 30.0f;
 
 static const char *flatSceneSource = "#version 330\n"
                                      "out vec4 finalColor;\n"
                                      "void main() { finalColor = vec4(0.2, 0.3, 0.4, 1.0); }\n";
 
-// Mean seconds per frame over frameCount frames of the shader drawn over the whole window.
-static double meanFrameSeconds(Shader shader, int frameCount)
+// What one frame cost: seconds on the clock and seconds of CPU time over all threads.
+struct FrameCost {
+    double wallS;
+    double cpuS;
+};
+
+// Draws one frame of the shader over the whole window, as the demo does, at the given scene time.
+static FrameCost drawTimedFrame(Shader shader, float sceneTime)
 {
-    const int timeLoc = GetShaderLocation(shader, "iTime");
-    const int resolutionLoc = GetShaderLocation(shader, "iResolution");
+    const double wallStart = GetTime();
+    const std::clock_t cpuStart = std::clock();
     const Vector2 resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
-    double start = 0.0;
-    for (int frame = -warmUpFrames; frame < frameCount; frame++) {
-        if (frame == 0) start = GetTime();
-        const float sceneTime = std::fmod(static_cast<float>(frame + warmUpFrames) * sceneTimeStepS, sceneLengthS);
-        SetShaderValue(shader, timeLoc, &sceneTime, SHADER_UNIFORM_FLOAT);
-        SetShaderValue(shader, resolutionLoc, &resolution, SHADER_UNIFORM_VEC2);
-        BeginDrawing();
-        ClearBackground(BLACK);
-        BeginShaderMode(shader);
-        DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), WHITE);
-        EndShaderMode();
-        EndDrawing();
+    SetShaderValue(shader, GetShaderLocation(shader, "iTime"), &sceneTime, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(shader, GetShaderLocation(shader, "iResolution"), &resolution, SHADER_UNIFORM_VEC2);
+    BeginDrawing();
+    ClearBackground(BLACK);
+    BeginShaderMode(shader);
+    DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), WHITE);
+    EndShaderMode();
+    EndDrawing();
+    const double cpuS = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    return {GetTime() - wallStart, cpuS};
+}
+
+static FrameCost quicker(FrameCost a, FrameCost b)
+{
+    return {std::min(a.wallS, b.wallS), std::min(a.cpuS, b.cpuS)};
+}
+
+static FrameCost meanCost(const std::vector<FrameCost> &costs)
+{
+    FrameCost sum = {0.0, 0.0};
+    for (const FrameCost &cost : costs) {
+        sum.wallS += cost.wallS;
+        sum.cpuS += cost.cpuS;
     }
-    return (GetTime() - start) / frameCount;
+    const double count = static_cast<double>(costs.size());
+    return {sum.wallS / count, sum.cpuS / count};
 }
 
 int main(int argc, char **argv)
 {
     if (argc < 2 || argc > 3) {
-        std::fputs("usage: scene_bench SCENE.fs [FRAMES]\n", stderr);
+        std::fputs("usage: scene_bench SCENE.fs [FRAMES]   (moments of the scene timed, 40 by default)\n", stderr);
         return 2;
     }
     const char *scenePath = argv[1];
@@ -70,16 +92,27 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    double bestFlat = 1e9;
-    double bestScene = 1e9;
-    for (int round = 0; round < roundCount; round++) {
-        const double flatSeconds = meanFrameSeconds(flat, frameCount);
-        const double sceneSeconds = meanFrameSeconds(scene, frameCount);
-        if (flatSeconds < bestFlat) bestFlat = flatSeconds;
-        if (sceneSeconds < bestScene) bestScene = sceneSeconds;
+    // Flat and scene frames alternate at the same scene moments, pass after pass; each moment
+    // keeps its quickest time of all passes, so a load that comes and goes drops out. CPU time
+    // (all of the renderer's threads) is kept as well: other processes hardly change it.
+    std::vector<FrameCost> flatCosts(static_cast<size_t>(frameCount), {1e9, 1e9});
+    std::vector<FrameCost> sceneCosts(static_cast<size_t>(frameCount), {1e9, 1e9});
+    for (int pass = 0; pass < passCount; pass++) {
+        for (int frame = -warmUpFrames; frame < frameCount; frame++) {
+            const float sceneTime = std::fmod(static_cast<float>(frame + warmUpFrames) * sceneTimeStepS, sceneLengthS);
+            const FrameCost flatCost = drawTimedFrame(flat, sceneTime);
+            const FrameCost sceneCost = drawTimedFrame(scene, sceneTime);
+            if (frame < 0) continue;
+            const size_t moment = static_cast<size_t>(frame);
+            flatCosts[moment] = quicker(flatCosts[moment], flatCost);
+            sceneCosts[moment] = quicker(sceneCosts[moment], sceneCost);
+        }
     }
-    std::printf("%s: %.1f ms a frame against %.1f ms flat at %dx%d: %.2fx\n", scenePath, bestScene * 1000.0,
-                bestFlat * 1000.0, GetScreenWidth(), GetScreenHeight(), bestScene / bestFlat);
+    const FrameCost flatMean = meanCost(flatCosts);
+    const FrameCost sceneMean = meanCost(sceneCosts);
+    std::printf("%s at %dx%d: %.2fx a flat fill's wall time (%.1f ms a frame against %.1f ms), %.2fx its CPU time\n",
+                scenePath, GetScreenWidth(), GetScreenHeight(), sceneMean.wallS / flatMean.wallS,
+                sceneMean.wallS * 1000.0, flatMean.wallS * 1000.0, sceneMean.cpuS / flatMean.cpuS);
     CloseWindow();
     return 0;
 }

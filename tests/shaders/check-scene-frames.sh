@@ -40,11 +40,13 @@ cases=(
 failures=0
 for case in "${cases[@]}"; do
     read -r scene width height time lowest highest <<<"$case"
-    if ! report=$("$scene_still" "$assets/$scene.fs" "$width" "$height" "$time"); then
-        echo "FAIL $scene ${width}x$height at $time: the renderer failed"
+    if ! output=$("$scene_still" "$assets/$scene.fs" "$width" "$height" "$time" 2>&1); then
+        echo "FAIL $scene ${width}x$height at $time: the renderer failed: $output"
         failures=$((failures + 1))
         continue
     fi
+    # raylib may log lines of its own before the report.
+    report=$(grep '^non_finite=' <<<"$output")
     echo "$scene ${width}x$height at $time: $report"
     read -r non_finite not_opaque mean _ <<<"$(sed 's/[a-z_]*=//g' <<<"$report")"
     if [ "$non_finite" != 0 ] || [ "$not_opaque" != 0 ]; then
