@@ -126,14 +126,15 @@ void main()
     float pixel = push / shorterSide;
 
     // The window stands just beyond the top left corner and the light through it turns slowly
-    // and warms over the scene. The hall comes up out of black; the light swells in over the
-    // first seconds, and clouds passing the sun then dim it now and again.
+    // and warms over the scene. The hall comes up out of black and the light swells in over the
+    // first seconds; a cloud passes the sun near the tenth, then the light flickers only a little.
     vec2 window = vec2(-halfFrame.x + 0.10 + 0.12 * late, halfFrame.y + 0.12);
     vec2 fromWindow = p - window;
     float along = length(fromWindow);
     float a = atan(fromWindow.x, max(-fromWindow.y, 1e-4)) - 0.68 + 0.10 * late;
     float hallUp = smoothstep(0.0, 3.0, t);
-    float sunUp = smoothstep(0.5, 7.0, t) * (0.7 + 0.3 * smoothstep(0.2, 0.7, lineNoise(t * 0.3 + 2.0)));
+    float cloud = (t - 10.0) / 1.8;
+    float sunUp = smoothstep(0.5, 7.0, t) * (1.0 - 0.5 * exp(-cloud * cloud)) * (0.9 + 0.1 * lineNoise(t * 0.7));
     vec3 nearColour = mix(SUN_EARLY_COLOUR, SUN_NEAR_COLOUR, late);
 
     // Haze: wisps drifting right and rising, lit where a shaft passes.
@@ -152,16 +153,17 @@ void main()
     float bounce = sunUp * exp(-12.0 * (p.y - floorHitY) * (p.y - floorHitY));
 
     // Behind the light: the dark hall and its floor of stone flags, seen in perspective, where
-    // the shafts lie as pools of light just in front of where they come down.
+    // the shafts lie as pools of light just in front of where they come down. The flags are
+    // laid out before the branch, where their size on screen can be measured.
+    float below = max(horizonY - p.y, 0.001);
+    float depth = 0.3 / below;
+    vec2 ground = vec2(p.x * depth, depth);
+    vec2 tile = ground * vec2(1.8, 1.2) + vec2(0.5, 0.0);
+    vec2 jointWidth = 1.5 * fwidth(tile) + 0.012;
     vec3 colour = SHADOW_COLOUR + SKY_HAZE_COLOUR * haze * (0.4 + 0.6 * smoothstep(-0.6, 0.8, p.y));
     if (p.y < horizonY) {
-        float below = horizonY - p.y;
-        float depth = 0.3 / below;
-        vec2 ground = vec2(p.x * depth, depth);
         // Each flag its own shade; the joints thin out with distance so they never shimmer.
-        vec2 tile = ground * vec2(1.8, 1.2);
         vec2 joint = 0.5 - abs(fract(tile) - 0.5);
-        vec2 jointWidth = 1.5 * fwidth(tile) + 0.012;
         float joints = 1.0 - smoothstep(0.0, jointWidth.x, joint.x) * smoothstep(0.0, jointWidth.y, joint.y);
         joints *= smoothstep(0.35, 0.1, max(jointWidth.x, jointWidth.y));
         float stone = (0.55 + 0.3 * hash12(floor(tile)) + 0.25 * valueNoise(ground * 4.0)) * (1.0 - 0.45 * joints);

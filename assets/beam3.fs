@@ -19,8 +19,8 @@ const int BEAM_COUNT = 7;
 const int FAR_BEAM_COUNT = 3;
 const float SURFACE_Y = 0.08;       // the glass sheet, seen edge on
 const float EMITTER_Y = 0.95;       // the searchlights, just above the top of a wide screen
-const float RED_INDEX = 1.15;       // refractive index for red and for violet, far apart on
-const float VIOLET_INDEX = 1.90;    // purpose so the fans open wide
+const float RED_INDEX = 1.15;       // refractive index for red; violet's is far higher, on
+                                    // purpose so the fans open wide, and grows over the scene
 const vec3 BEAM_COLOUR = vec3(1.00, 0.92, 0.80);
 const vec3 GLOW_COLOUR = vec3(1.00, 0.62, 0.32);
 const vec3 FAR_BEAM_COLOUR = vec3(0.45, 0.55, 1.00);
@@ -44,6 +44,30 @@ float valueNoise(vec2 p)
     float c = hash12(i + vec2(0.0, 1.0));
     float d = hash12(i + vec2(1.0, 1.0));
     return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+
+vec2 hash22(vec2 p)
+{
+    vec3 p3 = fract(vec3(p.xyx) * vec3(0.1031, 0.1030, 0.0973));
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.xx + p3.yz) * p3.zy);
+}
+
+// Motes of dust in two depths, drifting down slowly; shown only where a beam catches them.
+float dust(vec2 p, float t, float pixel)
+{
+    float sum = 0.0;
+    for (int layer = 0; layer < 2; layer++) {
+        float depth = float(layer);
+        float cells = 30.0 - 12.0 * depth;
+        vec2 q = p * cells + vec2(0.15 * t, 0.25 * t * (1.0 + depth)) + depth * 23.0;
+        vec2 cell = floor(q);
+        vec2 seed = hash22(cell);
+        float radius = max(0.05 + 0.05 * depth, 1.2 * pixel * cells);
+        float d = length(fract(q) - 0.25 - 0.5 * seed) / radius;
+        sum += step(0.55, fract(seed.x * 7.3 + seed.y)) * max(1.0 - d * d, 0.0);
+    }
+    return sum;
 }
 
 // Spectral colour from red (0) to violet (1); the three curves sum to about white.
@@ -150,11 +174,13 @@ void main()
     vec3 light = vec3(0.0);
     if (aboveGlass) {
         float airHaze = 0.1 + 1.8 * haze * haze;
+        float caught = 0.0;
         for (int i = 0; i < BEAM_COUNT; i++) {
             // A white-gold core in a wide soft glow, thickened by the haze.
             vec2 dir = directions[i];
             float offBeam = abs(cross2(p - emitters[i], dir));
             light += BEAM_COLOUR * bell(offBeam * perCoreWidth) + GLOW_COLOUR * (0.0012 * airHaze / (0.025 + offBeam));
+            caught += bell(offBeam / (6.0 * coreWidth));
 
             // A faint reflection off the glass, stronger as the beam comes in flatter, fading
             // as it rises.
@@ -165,7 +191,10 @@ void main()
             float rising = max(1.0 - 1.2 * fromHit.y, 0.0);
             light += BEAM_COLOUR * (0.6 * reflectance * rising * rising) * bell(0.5 * offReflection * perCoreWidth);
         }
+        light += BEAM_COLOUR * 1.5 * min(caught, 1.0) * dust(p, t, pixel);
     } else {
+        // The glass splits colours further and further apart as the scene goes on.
+        float violetIndex = mix(1.75, 2.3, smoothstep(1.0, 19.0, t));
         float glassHaze = 0.3 + haze;
         float fanHaze = 0.8 + 1.0 * haze;
         for (int i = 0; i < BEAM_COUNT; i++) {
@@ -175,9 +204,9 @@ void main()
             vec2 normal = normals[i];
             vec2 along = vec2(normal.y, -normal.x);
             float sineIn = dot(directions[i], along);
-            float sineOut = sineIn * (2.0 / (RED_INDEX + VIOLET_INDEX));
+            float sineOut = sineIn * (2.0 / (RED_INDEX + violetIndex));
             vec2 centre = along * sineOut - normal * sqrt(1.0 - sineOut * sineOut);
-            float halfFan = 0.5 * (1.0 / RED_INDEX - 1.0 / VIOLET_INDEX) * sineIn;  // red's side is the sign's
+            float halfFan = 0.5 * (1.0 / RED_INDEX - 1.0 / violetIndex) * sineIn;  // red's side is the sign's
             vec2 fromHit = p - hits[i];
             float depth = max(dot(fromHit, centre), 0.0);
             float across = cross2(centre, fromHit);
