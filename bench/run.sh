@@ -7,7 +7,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
-frames=${2:-40}
+moments=${2:-40}
 
 # Xvfb picks a free display number and writes it to fd 3.
 display_file=$(mktemp)
@@ -18,5 +18,5 @@ for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$display_file")
 
 for scene in beam2 beam3; do
-    "$build/bench/scene_bench" "$root/assets/$scene.fs" "$frames"
+    "$build/bench/scene_bench" "$root/assets/$scene.fs" "$moments"
 done

@@ -16,7 +16,7 @@ constexpr int windowWidthPx = 1280;
 constexpr int windowHeightPx = 720;
 constexpr int warmUpFrames = 3;
 constexpr int passCount = 3;
-constexpr float sceneTimeStepS = 0.75f;  // each frame a later moment of the scene
+constexpr float sceneTimeStepS = 0.75f;  // from one moment of the scene to the next
 constexpr float sceneLengthS = 30.0f;
 
 static const char *flatSceneSource = "#version 330\n"
@@ -66,13 +66,13 @@ static FrameCost meanCost(const std::vector<FrameCost> &costs)
 int main(int argc, char **argv)
 {
     if (argc < 2 || argc > 3) {
-        std::fputs("usage: scene_bench SCENE.fs [FRAMES]   (moments of the scene timed, 40 by default)\n", stderr);
+        std::fputs("usage: scene_bench SCENE.fs [MOMENTS]   (moments of the scene timed, 40 by default)\n", stderr);
         return 2;
     }
     const char *scenePath = argv[1];
-    const int frameCount = argc == 3 ? std::atoi(argv[2]) : 40;
-    if (frameCount <= 0) {
-        std::fputs("scene_bench: FRAMES must be a positive number\n", stderr);
+    const int momentCount = argc == 3 ? std::atoi(argv[2]) : 40;
+    if (momentCount <= 0) {
+        std::fputs("scene_bench: MOMENTS must be a positive number\n", stderr);
         return 2;
     }
 
@@ -94,11 +94,11 @@ int main(int argc, char **argv)
 
     // Flat and scene frames alternate at the same scene moments, pass after pass; each moment
     // keeps its quickest time of all passes, so a load that comes and goes drops out. CPU time
-    // (all of the renderer's threads) is kept as well: other processes hardly change it.
-    std::vector<FrameCost> flatCosts(static_cast<size_t>(frameCount), {1e9, 1e9});
-    std::vector<FrameCost> sceneCosts(static_cast<size_t>(frameCount), {1e9, 1e9});
+    // over all of the renderer's threads is kept as well: a busy machine changes it less.
+    std::vector<FrameCost> flatCosts(static_cast<size_t>(momentCount), {1e9, 1e9});
+    std::vector<FrameCost> sceneCosts(static_cast<size_t>(momentCount), {1e9, 1e9});
     for (int pass = 0; pass < passCount; pass++) {
-        for (int frame = -warmUpFrames; frame < frameCount; frame++) {
+        for (int frame = -warmUpFrames; frame < momentCount; frame++) {
             const float sceneTime = std::fmod(static_cast<float>(frame + warmUpFrames) * sceneTimeStepS, sceneLengthS);
             const FrameCost flatCost = drawTimedFrame(flat, sceneTime);
             const FrameCost sceneCost = drawTimedFrame(scene, sceneTime);
