@@ -9,13 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 moments=${2:-40}
 
-# Xvfb picks a free display number and writes it to fd 3.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$display_file")
+# A virtual display of its own, stopped on exit.
+source "$root/tools/virtual-session.sh"
+session_begin
+trap session_stop EXIT
+session_start_display 1280x720
 
 for scene in beam2 beam3; do
     "$build/bench/scene_bench" "$root/assets/$scene.fs" "$moments"

@@ -18,13 +18,11 @@ mkdir -p "$out"
 name=$(basename "$scene" .fs)
 shapes=("16x9 1280 720" "21x9 1680 720" "4x3 960 720" "portrait 720 1280")
 
-# Xvfb picks a free display number and writes it to fd 3.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$display_file")
+# A virtual display of its own, stopped on exit.
+source "$root/tools/virtual-session.sh"
+session_begin
+trap session_stop EXIT
+session_start_display 640x480
 
 stills=()
 for time in "$@"; do

@@ -23,11 +23,12 @@ session_wait_for() {
     return 1
 }
 
-# session_begin <log folder>. The runtime folder lives under /tmp: a socket path must stay short.
+# session_begin [log folder]. The runtime folder lives under /tmp: a socket path must stay short.
+# Without a log folder the logs stay in the runtime folder and go with it.
 session_begin() {
-    session_log_dir=$1
-    mkdir -p "$session_log_dir"
     session_dir=$(mktemp -d /tmp/morvask-session.XXXXXX)
+    session_log_dir=${1:-$session_dir/logs}
+    mkdir -p "$session_log_dir"
 }
 
 # session_start_display <width>x<height>: a display of its own (Xvfb picks a free number and

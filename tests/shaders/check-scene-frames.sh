@@ -9,13 +9,11 @@ set -euo pipefail
 scene_still=$1
 assets=$2
 
-# Xvfb picks a free display number and writes it to fd 3.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$display_file")
+# A virtual display of its own, stopped on exit.
+source "$(dirname "$0")/../../tools/virtual-session.sh"
+session_begin
+trap session_stop EXIT
+session_start_display 640x480
 
 # scene, width, height, scene time (or --first-frame), lowest and highest mean brightness (0-1).
 cases=(
