@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace
@@ -27,6 +28,11 @@ struct ClockCase {
     float wholeSeconds;
     float fraction;
 };
+
+void PrintTo(const ClockCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ClockSteps : public testing::TestWithParam<ClockCase>
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct FrameCase {
     std::string call;
     bool present;
 };
+
+void PrintTo(const FrameCase &c, std::ostream *os)
+{
+    *os << "frame " << c.frame << (c.present ? " has " : " lacks ") << c.call;
+}
 
 class SixtyFourthsRun : public testing::TestWithParam<FrameCase>
 {
