@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <iterator>
 
-// The picture, in seconds of the track: the first scene (cool light shafts in haze) fades to black
+// The picture, in seconds of the track: the first scene (warm light shafts in haze) fades to black
 // from about 26 s and is black by 30.5 s; the brighter second scene cuts in at about 31 s and is
 // covered in black at about 51.5 s; the demo ends at about 60.5 s.
 constexpr double trackSeconds = 60.0;
