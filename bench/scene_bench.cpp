@@ -11,6 +11,7 @@
 
 #include "raylib.h"
 #include "rlgl.h"
+#include "scene.hpp"
 
 constexpr int windowWidthPx = 1280;
 constexpr int windowHeightPx = 720;
@@ -29,19 +30,16 @@ struct FrameCost {
     double cpuS;
 };
 
-// Draws one frame of the shader over the whole window, as the demo does, at the given scene time.
-static FrameCost drawTimedFrame(Shader shader, float sceneTime)
+// Draws one frame of the scene over the whole window, the way the demo does, at the given scene time.
+static FrameCost drawTimedFrame(Scene scene, float sceneTime)
 {
     const double wallStart = GetTime();
     const std::clock_t cpuStart = std::clock();
     const Vector2 resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
-    SetShaderValue(shader, GetShaderLocation(shader, "iTime"), &sceneTime, SHADER_UNIFORM_FLOAT);
-    SetShaderValue(shader, GetShaderLocation(shader, "iResolution"), &resolution, SHADER_UNIFORM_VEC2);
+    updateSceneUniforms(scene, sceneTime, resolution);
     BeginDrawing();
     ClearBackground(BLACK);
-    BeginShaderMode(shader);
-    DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), WHITE);
-    EndShaderMode();
+    drawScene(scene);
     EndDrawing();
     const double cpuS = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     return {GetTime() - wallStart, cpuS};
@@ -84,13 +82,17 @@ int main(int argc, char **argv)
         std::fputs("scene_bench: cannot open an OpenGL 3.3 window\n", stderr);
         return 2;
     }
-    const Shader flat = LoadShaderFromMemory(nullptr, flatSceneSource);
-    const Shader scene = LoadShader(nullptr, scenePath);
-    if (scene.id == rlGetShaderIdDefault()) {
+    Scene flat;
+    Scene scene;
+    flat.shader = LoadShaderFromMemory(nullptr, flatSceneSource);
+    scene.shader = LoadShader(nullptr, scenePath);
+    if (scene.shader.id == rlGetShaderIdDefault()) {
         std::fprintf(stderr, "scene_bench: %s did not compile or link\n", scenePath);
         CloseWindow();
         return 1;
     }
+    flat.uniforms = lookUpSceneUniforms(flat.shader);
+    scene.uniforms = lookUpSceneUniforms(scene.shader);
 
     // Flat and scene frames alternate at the same scene moments, pass after pass; each moment
     // keeps its quickest time of all passes, so a load that comes and goes drops out. CPU time

@@ -14,11 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/virtual-session.sh"
 source "$here/e2e-lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work"
-trap 'demo_stop; session_stop' EXIT
-session_begin "$work/logs"
-session_start_display 320x180
+e2e_begin "$work"
 
 folder=$assets
 scenes=pictures

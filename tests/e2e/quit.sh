@@ -15,11 +15,7 @@ source "$here/../../tools/virtual-session.sh"
 source "$here/e2e-lib.sh"
 readonly quit_limit_seconds=1
 
-rm -rf "$work"
-mkdir -p "$work"
-trap 'demo_stop; session_stop' EXIT
-session_begin "$work/logs"
-session_start_display 320x180
+e2e_begin "$work"
 session_start_sound
 [ "$how" != close-request ] || session_start_window_manager
 

@@ -8,6 +8,7 @@
 
 #include "raylib.h"
 #include "rlgl.h"
+#include "scene.hpp"
 
 static void printUsage()
 {
@@ -51,8 +52,7 @@ int main(int argc, char **argv)
     }
     if (!firstFrame) {
         const Vector2 resolution = {static_cast<float>(width), static_cast<float>(height)};
-        SetShaderValue(scene, GetShaderLocation(scene, "iTime"), &sceneTime, SHADER_UNIFORM_FLOAT);
-        SetShaderValue(scene, GetShaderLocation(scene, "iResolution"), &resolution, SHADER_UNIFORM_VEC2);
+        updateSceneUniforms({scene, lookUpSceneUniforms(scene)}, sceneTime, resolution);
     }
 
     // A float target keeps NaN, infinity and out-of-range values that an 8-bit screen would hide.
