@@ -7,7 +7,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
-deps_cache=${MORVASK_DEPS_CACHE:-"$HOME/.cache/morvask-deps"}
+source "$root/tools/deps.sh"
 deps_prefix="$deps_cache/raylib-6.0-glfw-3.4"
 
 as_root() {
@@ -19,11 +19,20 @@ as_root() {
 packages=(
     cmake g++ make pkg-config dpkg-dev ca-certificates
     libx11-dev libxcursor-dev libxi-dev libxinerama-dev libxrandr-dev libgl-dev libglvnd-dev
+    libwayland-dev libxkbcommon-dev
     libgl1-mesa-dri libasound2 libpulse0
     libgtest-dev libgmock-dev
     xvfb xauth x11-utils xdotool wmctrl openbox
     pulseaudio pulseaudio-utils
     ffmpeg sox libsox-fmt-mp3 lame imagemagick glslang-tools python3-numpy fonts-dejavu-core
+    # Windows: the MinGW-w64 cross compilers (POSIX threads) and wine to run what they build.
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
+    # The web: Debian's emscripten and a browser to run the build in.
+    emscripten chromium
+    # Wayland: a headless compositor or two, a screenshot and a key for them.
+    sway grim wtype weston
+    # Benchmark plots.
+    python3-matplotlib
 )
 
 install_packages() {
@@ -37,44 +46,11 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The mirror this machine already uses for Debian, so no host is written down anywhere.
-debian_mirror() {
-    apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE) $(TARGET_OF)' |
-        awk '$2 == "bookworm" && $3 == "deb" { print $1; exit }'
-}
-
-# GLFW 3.4 and raylib are source packages of newer Debian suites only. A private apt setup
-# fetches them (apt checks the signed checksums) without touching the machine's own sources.
-fetch_sources() {
-    local apt_dir="$deps_cache/apt" mirror
-    mirror=$(debian_mirror)
-    if [ -z "$mirror" ]; then
-        echo "setup: no Debian bookworm entry found in the apt sources" >&2
-        exit 1
-    fi
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$deps_cache/src"
-    printf 'deb-src %s trixie main\ndeb-src %s forky main\n' "$mirror" "$mirror" >"$apt_dir/sources.list"
-    local apt_opts=(
-        -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-        -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-    )
-    apt-get "${apt_opts[@]}" update -q
-    (
-        cd "$deps_cache/src"
-        rm -rf glfw3-* raylib-*
-        apt-get "${apt_opts[@]}" source --download-only glfw3/trixie raylib/forky
-        for dsc in glfw3_*.dsc raylib_*.dsc; do dpkg-source -x "$dsc"; done
-    )
-}
-
 build_raylib() {
     echo "setup: building GLFW 3.4 and raylib into $deps_prefix"
-    fetch_sources
-    local src="$deps_cache/src" work="$deps_cache/work"
+    deps_fetch_sources
+    local work="$deps_prefix.work" glfw_src=$deps_glfw_src raylib_src=$deps_raylib_src
     rm -rf "$work" "$deps_prefix"
-    local glfw_src raylib_src
-    glfw_src=$(find "$src" -maxdepth 1 -type d -name 'glfw3-*' | head -n1)
-    raylib_src=$(find "$src" -maxdepth 1 -type d -name 'raylib-*' | head -n1)
     cmake -S "$glfw_src" -B "$work/glfw" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps_prefix" \
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
         -DGLFW_BUILD_WAYLAND=OFF -DGLFW_BUILD_X11=ON \
@@ -87,12 +63,12 @@ build_raylib() {
     cmake --build "$work/raylib" -j"$(nproc)"
     cmake --install "$work/raylib"
     rm -rf "$work"
-    touch "$deps_prefix/.complete"
+    deps_mark_ready "$deps_prefix"
 }
 
 # An installed raylib 5.5 or later wins; otherwise the cached build, made once.
 raylib_prefix() {
-    if [ -f "$deps_prefix/.complete" ]; then
+    if deps_variant_ready "$deps_prefix"; then
         echo "$deps_prefix"
     elif cmake -S "$root/tools/find-raylib" -B "$build/find-raylib" >/dev/null 2>&1; then
         echo ""
