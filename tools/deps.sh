@@ -76,7 +76,7 @@ deps_pick_version() {
 # deps_check_pinned <folder> <package>: the files of the verified version against their SHA-256.
 deps_check_pinned() {
     local folder=$1 package=$2
-    grep "  ${package}_" "$deps_pins" | (cd "$folder" && sha256sum --check --strict --quiet) || {
+    grep "  ${package}_" "$deps_pins" | (cd "$folder" && sha256sum --check --strict --quiet >&2) || {
         echo "deps: $package in $folder does not match the SHA-256 in $deps_pins" >&2
         return 1
     }
