@@ -32,6 +32,8 @@ packages=(
     emscripten chromium
     # Wayland: a headless compositor or two, a screenshot and a key for them.
     sway grim wtype weston
+    # The Linux package: its desktop entry checked and started as a desktop would.
+    desktop-file-utils python3-gi gir1.2-glib-2.0
     # Benchmark plots.
     python3-matplotlib
 )
