@@ -10,8 +10,9 @@
 #
 # The versions the project was verified with are the ones in tools/deps.sha256, checked against
 # the SHA-256 recorded there. Newer suites move on and drop old versions from the mirror; when
-# a verified version is gone, the newest one within the range the demo builds with is taken
-# instead, and the fetch says so loudly. The choice is made once per cache and kept.
+# a verified version cannot be had, the newest one within the range the demo builds with is
+# taken instead, and the fetch says so loudly. The choice is made once per cache and kept
+# (sources/selected); each version is unpacked in sources/<package>_<version>/source.
 
 deps_cache=${MORVASK_DEPS_CACHE:-"$HOME/.cache/morvask-deps"}
 deps_pins=${MORVASK_DEPS_PINS:-"$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/deps.sha256"}
@@ -46,31 +47,57 @@ deps_index_versions() {
         /^$/ { package = "" }'
 }
 
-# deps_pick_version <package>: reads "suite package version" lines and prints the version to
-# fetch: the verified one when the index holds it, else the newest within the accepted range.
-deps_pick_version() {
-    local package=$1 pinned best="" suite name version
+# deps_candidates <package>: reads "suite package version" lines and prints the versions worth
+# fetching, best first: the verified one when the index holds it, then those in the accepted
+# range, newest first.
+deps_candidates() {
+    local package=$1 pinned version sorted=() i
     pinned=$(deps_pinned_version "$package")
-    while read -r suite name version; do
-        [ "$name" = "$package" ] || continue
-        [ "$version" != "$pinned" ] || { echo "$pinned"; return 0; }
-        dpkg --compare-versions "$version" ge "${deps_lowest[$package]}" || continue
-        dpkg --compare-versions "$version" lt "${deps_below[$package]}" || continue
-        [ -n "$best" ] && dpkg --compare-versions "$version" le "$best" || best=$version
-    done
-    if [ -z "$best" ]; then
+    # Sorted in Debian's version order, newest first; a version may be in several suites.
+    while read -r version; do
+        [ "$version" = "$pinned" ] ||
+            { dpkg --compare-versions "$version" ge "${deps_lowest[$package]}" &&
+                dpkg --compare-versions "$version" lt "${deps_below[$package]}"; } || continue
+        for ((i = 0; i < ${#sorted[@]}; i++)); do
+            dpkg --compare-versions "$version" gt "${sorted[i]}" && break
+        done
+        sorted=("${sorted[@]:0:i}" "$version" "${sorted[@]:i}")
+    done < <(awk -v package="$package" '$2 == package { print $3 }' | sort -u)
+    if [ ${#sorted[@]} -eq 0 ]; then
         echo "deps: $package: neither the verified $pinned nor any version from" \
             "${deps_lowest[$package]} and before ${deps_below[$package]%\~} is in ${deps_suites[*]}" >&2
         return 1
     fi
-    {
-        echo "deps: ################################################################"
-        echo "deps: $package $pinned, the version this project was verified with, is gone"
-        echo "deps: from the mirror. Using $package $best instead: checked by apt's signed"
-        echo "deps: index only, not against tools/deps.sha256. Build and test with care."
-        echo "deps: ################################################################"
-    } >&2
-    echo "$best"
+    for version in "${sorted[@]}"; do [ "$version" != "$pinned" ] || echo "$pinned"; done
+    for version in "${sorted[@]}"; do [ "$version" = "$pinned" ] || echo "$version"; done
+}
+
+# deps_fetch_first <package> <version>...: fetches the first of these versions that the mirror
+# delivers and prints it; says loudly when that is not the verified one. A verified version
+# that does not match its SHA-256 stops the fetch: that is no moving suite.
+deps_fetch_first() {
+    local package=$1 pinned version status
+    shift
+    pinned=$(deps_pinned_version "$package")
+    for version in "$@"; do
+        status=0
+        deps_fetch_package "$package" "$version" || status=$?
+        if [ "$status" -eq 0 ]; then
+            [ "$version" = "$pinned" ] || {
+                echo "deps: ################################################################"
+                echo "deps: $package $pinned, the version this project was verified with, is not on"
+                echo "deps: the mirror. Using $package $version instead: checked by apt's signed"
+                echo "deps: index only, not against tools/deps.sha256. Build and test with care."
+                echo "deps: ################################################################"
+            } >&2
+            echo "$version"
+            return 0
+        fi
+        [ "$status" -ne 2 ] || return 1
+        echo "deps: $package $version could not be fetched" >&2
+    done
+    echo "deps: $package: none of $* could be fetched" >&2
+    return 1
 }
 
 # deps_check_pinned <folder> <package>: the files of the verified version against their SHA-256.
@@ -104,20 +131,18 @@ deps_update_index() {
     deps_apt update -q >&2
 }
 
-# deps_choose_versions: prints "package version" for both packages from the private index.
-deps_choose_versions() {
-    local release file package version
+# deps_write_index: "suite package version" for both packages, from the private index.
+deps_write_index() {
+    local release file
     deps_apt indextargets --format '$(RELEASE) $(FILENAME)' 'Created-By: Sources' |
         while read -r release file; do
             /usr/lib/apt/apt-helper cat-file "$file" | deps_index_versions "$release"
         done >"$deps_cache/sources/index"
-    for package in glfw3 raylib; do
-        version=$(deps_pick_version "$package" <"$deps_cache/sources/index") || return 1
-        echo "$package $version"
-    done
 }
 
-# deps_fetch_package <package> <version>: downloads, checks and unpacks into sources/<package>_<version>/source.
+# deps_fetch_package <package> <version>: downloads, checks and unpacks into
+# sources/<package>_<version>/source. Status 1: not fetched; 2: the download is not the
+# verified version's.
 deps_fetch_package() {
     local package=$1 version=$2 folder=$deps_cache/sources/$1_$2
     [ -f "$folder/.complete" ] && return 0
@@ -125,10 +150,23 @@ deps_fetch_package() {
     mkdir -p "$folder"
     (cd "$folder" && deps_apt source --download-only "$package=$version") >&2 || return 1
     if [ "$version" = "$(deps_pinned_version "$package")" ]; then
-        deps_check_pinned "$folder" "$package" || return 1
+        deps_check_pinned "$folder" "$package" || return 2
     fi
     dpkg-source -x "$folder/${package}_${version#*:}.dsc" "$folder/source" >&2 || return 1
     touch "$folder/.complete"
+}
+
+# deps_fetch_chosen: fetches both packages, the best version of each that can be had, and
+# prints "package version" for each.
+deps_fetch_chosen() {
+    local package candidates version
+    deps_update_index && deps_write_index || return 1
+    for package in glfw3 raylib; do
+        candidates=$(deps_candidates "$package" <"$deps_cache/sources/index") || return 1
+        # shellcheck disable=SC2086
+        version=$(deps_fetch_first "$package" $candidates) || return 1
+        echo "$package $version"
+    done
 }
 
 deps_fetch_sources() {
@@ -138,10 +176,7 @@ deps_fetch_sources() {
     exec {lock}>"$deps_cache/sources/.lock"
     flock "$lock"
     if [ ! -f "$selected" ]; then
-        deps_update_index && deps_choose_versions >"$selected.new" || { exec {lock}>&-; return 1; }
-        while read -r package version; do
-            deps_fetch_package "$package" "$version" || { exec {lock}>&-; return 1; }
-        done <"$selected.new"
+        deps_fetch_chosen >"$selected.new" || { exec {lock}>&-; return 1; }
         mv "$selected.new" "$selected"
         echo "deps: fetched the source packages" $(<"$selected") >&2
     fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Which GLFW and raylib the set-up fetches, decided by tools/deps.sh from Debian's Sources
-# indexes of trixie, forky and sid: here fake ones, so nothing is fetched. The verified versions
-# (tools/deps.sha256) while any suite has them, quietly; else the newest in the accepted range,
-# loudly; none at all is an error. Downloads of a verified version must match its SHA-256.
+# Which GLFW and raylib the set-up fetches (tools/deps.sh), from fake Sources indexes of
+# trixie, forky and sid and a stand-in for the download, so nothing is fetched: the verified
+# versions (tools/deps.sha256) first, then the newest in the accepted range; the verified one
+# quietly, another loudly. Nothing in range, or a verified download that does not match its
+# SHA-256, stops the fetch.
 # Usage: deps-versions.sh <work folder>
 set -euo pipefail
 
@@ -30,18 +31,18 @@ fake_index() {
     done
 }
 
-# Verified: glfw3 3.4-3 and raylib 6.0+ds-2. Each case: what it shows | GLFW picked | raylib
-# picked ("none": the fetch stops) | the suites' contents.
+# Verified: glfw3 3.4-3 and raylib 6.0+ds-2. Each case: what it shows | GLFW candidates |
+# raylib candidates, best first ("none": the fetch stops) | the suites' contents.
 cases=(
-    "verified versions present, newer ones ignored | 3.4-3 | 6.0+ds-2 |
+    "verified versions first, newer ones in range after them | 3.4-3 3.5.1-1 | 6.0+ds-2 6.1+ds-1 |
      trixie:glfw3=3.4-3 forky:glfw3=3.5.1-1 forky:raylib=6.0+ds-2 sid:raylib=6.1+ds-1 sid:glfw3=3.5.1-1"
     "raylib moved on in forky, 7 in sid is too new | 3.4-3 | 6.1+ds-1 |
      trixie:glfw3=3.4-3 forky:raylib=6.1+ds-1 sid:raylib=7.0+ds-1"
-    "Debian revisions compare as numbers | 3.4-3 | 6.0+ds-10 |
+    "Debian revisions compare as numbers | 3.4-3 | 6.0+ds-10 6.0+ds-9 |
      trixie:glfw3=3.4-3 forky:raylib=6.0+ds-9 sid:raylib=6.0+ds-10"
     "a release candidate of 5.5 is too old, 5.5 itself will do | 3.4-3 | 5.5+ds-1 |
      trixie:glfw3=3.4-3 sid:raylib=5.5~rc1-1 forky:raylib=5.5+ds-1 sid:raylib=5.0-1"
-    "GLFW updated in trixie, newer in sid | 3.5.1-1 | 6.0+ds-2 |
+    "GLFW updated in trixie, newer in sid, 4 too new | 3.5.1-1 3.4-3+deb13u1 | 6.0+ds-2 |
      trixie:glfw3=3.4-3+deb13u1 sid:glfw3=3.5.1-1 forky:raylib=6.0+ds-2 sid:glfw3=4.0-1"
     "only a raylib outside the range | 3.4-3 | none |
      trixie:glfw3=3.4-3 forky:raylib=7.1-1 sid:raylib=5.0+ds-3"
@@ -56,24 +57,53 @@ for case in "${cases[@]}"; do
     # shellcheck disable=SC2086
     fake_index $entries >"$work/index"
     for package in glfw3 raylib; do
-        want=$([ "$package" = glfw3 ] && echo "$want_glfw" || echo "$want_raylib")
-        want=$(xargs <<<"$want")
-        got=$(deps_pick_version "$package" <"$work/index" 2>"$work/stderr") || got=none
-        said=$(cat "$work/stderr")
+        want=$(xargs <<<"$([ "$package" = glfw3 ] && echo "$want_glfw" || echo "$want_raylib")")
+        got=$(deps_candidates "$package" <"$work/index" 2>"$work/stderr" | xargs) || got=none
         if [ "$got" != "$want" ]; then
-            echo "FAIL  $name: $package $got, wanted $want"
+            echo "FAIL  $name: $package candidates \"$got\", wanted \"$want\""
             failures=$((failures + 1))
-        elif [ "$got" = "$(deps_pinned_version "$package")" ] && [ -n "$said" ]; then
-            echo "FAIL  $name: $package is the verified version, yet the fetch said: $said"
-            failures=$((failures + 1))
-        elif [ "$got" != "$(deps_pinned_version "$package")" ] && ! grep -q "$package" <<<"$said"; then
-            echo "FAIL  $name: $package $got is not the verified version, and the fetch did not say so"
+        elif [ "$got" = none ] && ! grep -q "$package" "$work/stderr"; then
+            echo "FAIL  $name: no $package to fetch, and the fetch did not say so"
             failures=$((failures + 1))
         else
-            echo "ok    $name: $package $got${said:+ (said: $(grep -m1 -v '####' <<<"$said" | sed 's/^deps: //'))}"
+            echo "ok    $name: $package $got"
         fi
     done
 done
+
+# Fetching the candidates in turn, with a stand-in for the download: "ok" delivers, "gone" is
+# not on the mirror, "tampered" does not match the recorded SHA-256. The verified version is
+# taken quietly; another one loudly; a tampered verified version stops the fetch.
+deps_fetch_package() {
+    case ${mirror[$2]:-gone} in
+    ok) return 0 ;;
+    gone) return 1 ;;
+    tampered) return 2 ;;
+    esac
+}
+declare -A mirror
+fetch_cases=(
+    "verified version delivered | 6.0+ds-2=ok 6.1+ds-1=ok | 6.0+ds-2 quiet"
+    "verified version gone from the pool | 6.0+ds-2=gone 6.1+ds-1=ok | 6.1+ds-1 loud"
+    "verified version tampered with | 6.0+ds-2=tampered 6.1+ds-1=ok | none"
+    "nothing delivered | 6.0+ds-2=gone 6.1+ds-1=gone | none"
+)
+for case in "${fetch_cases[@]}"; do
+    IFS='|' read -r name offer want <<<"$case"
+    name=$(xargs <<<"$name")
+    mirror=()
+    for entry in $offer; do mirror[${entry%=*}]=${entry#*=}; done
+    got=$(deps_fetch_first raylib 6.0+ds-2 6.1+ds-1 2>"$work/stderr") || got=none
+    if grep -q '####' "$work/stderr"; then said=loud; else said=quiet; fi
+    [ "$got" = none ] || got="$got $said"
+    if [ "$got" = "$(xargs <<<"$want")" ]; then
+        echo "ok    $name: $got"
+    else
+        echo "FAIL  $name: $got, wanted $(xargs <<<"$want") ($(cat "$work/stderr"))"
+        failures=$((failures + 1))
+    fi
+done
+source "$here/../../tools/deps.sh"
 
 # The downloaded files of a verified version against the recorded SHA-256: intact, one changed,
 # one missing.

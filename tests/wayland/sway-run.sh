@@ -26,7 +26,7 @@ cp "$wayland_dir/shots/screen.png" "$work/first-scene.png"
 ok "first scene on the screen (width, height, peak, mean: $wayland_picture; $work/first-scene.png)"
 
 # The demo's window, as sway sees it: its size and place, and whether it is full screen.
-window=$(as_user swaymsg -t get_tree | python3 -c '
+window=$(as_user swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
 def windows(node):
     yield node
