@@ -49,9 +49,9 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# GLFW with both its X11 and Wayland backends (it loads their libraries at run time, so the
-# binary needs neither), patched so a Wayland session without a seat does not crash it; then
-# raylib on that GLFW. Both static, into the given prefix.
+# GLFW with both its X11 and Wayland backends, whose libraries it loads at run time, patched so
+# that a Wayland session without a seat does not crash it; then raylib on that GLFW. Both
+# static, into the given prefix.
 build_raylib() {
     local prefix=$1 work="$1.work"
     echo "setup: building GLFW $deps_glfw_version and raylib $deps_raylib_version into $prefix"
@@ -79,20 +79,20 @@ build_raylib() {
     deps_mark_ready "$prefix"
 }
 
-# Once GLFW and raylib have been fetched, their cached build (made here once, in a folder named
-# by their versions); before that, an installed raylib 5.5 or later, else fetch and build.
-# The link "linux" in the cache names the build in use, for CMakePresets.json.
-raylib_prefix() {
+# Sets prefix. Once GLFW and raylib have been fetched, their cached build (made here once, in a
+# folder named by their versions); before that, an installed raylib 5.5 or later (prefix
+# empty), else fetch and build. The link "linux" in the cache names the build in use, for
+# CMakePresets.json.
+prefix=""
+choose_raylib_prefix() {
     if [ ! -f "$deps_cache/sources/selected" ] &&
         cmake -S "$root/tools/find-raylib" -B "$build/find-raylib" >/dev/null 2>&1; then
-        echo ""
         return 0
     fi
     deps_fetch_sources
-    local prefix=$deps_cache/$deps_variant-linux
-    deps_variant_ready "$prefix" || build_raylib "$prefix" >&2
+    prefix=$deps_cache/$deps_variant-linux
+    deps_variant_ready "$prefix" || build_raylib "$prefix"
     ln -sfn "$(basename "$prefix")" "$deps_cache/linux"
-    echo "$prefix"
 }
 
 # The Wayland tests run their compositors as this unprivileged user: sway refuses to run as root.
@@ -104,7 +104,7 @@ add_wayland_test_user() {
 
 install_packages
 add_wayland_test_user
-prefix=$(raylib_prefix)
+choose_raylib_prefix
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${prefix:+-DCMAKE_PREFIX_PATH="$prefix"} \
     ${MORVASK_CMAKE_ARGS:-}
 cmake --build "$build" -j"$(nproc)"
