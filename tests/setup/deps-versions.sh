@@ -9,7 +9,6 @@ set -euo pipefail
 
 work=$1
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/e2e-lib.sh"
 source "$here/../../tools/deps.sh"
 rm -rf "$work"
 mkdir -p "$work"
