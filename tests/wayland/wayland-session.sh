@@ -67,7 +67,8 @@ wayland_add_env() {
 wayland_start_sway() {
     local size=$1 socket ipc
     printf 'output HEADLESS-1 mode %s\nxwayland disable\n' "$size" >"$wayland_dir/sway.conf"
-    as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    # Started through the script itself, which becomes sway, so that its id is sway's.
+    "$wayland_dir/as-user" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         sway -c "$wayland_dir/sway.conf" >"$wayland_log_dir/sway.log" 2>&1 &
     wayland_pid=$!
     wayland_wait_for_file "sway's socket" "$wayland_dir/runtime" 'wayland-[0-9]'
@@ -86,7 +87,7 @@ wayland_start_weston() {
     local size=$1
     printf '[shell]\nbackground-color=0xff000000\npanel-position=none\n[input-method]\npath=\n' \
         >"$wayland_dir/weston.ini"
-    as_user weston --config="$wayland_dir/weston.ini" --backend=headless-backend.so --use-pixman \
+    "$wayland_dir/as-user" weston --config="$wayland_dir/weston.ini" --backend=headless-backend.so --use-pixman \
         --width="${size%x*}" --height="${size#*x}" --socket=wayland-1 --idle-time=0 --debug \
         >"$wayland_log_dir/weston.log" 2>&1 &
     wayland_pid=$!
@@ -154,6 +155,7 @@ wayland_stop() {
         kill -TERM "$wayland_pid" 2>/dev/null || true
         wait "$wayland_pid" 2>/dev/null || true
         wayland_pid=""
+        # The compositor takes its own clients (weston's shell) with it; its folder goes next.
     fi
     [ -z "$wayland_dir" ] || rm -rf "$wayland_dir"
     wayland_dir=""
