@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Prepares a Debian 12 machine to build and test Morvask, then configures and builds it.
-# Installs the Debian packages it needs (as root, or through sudo), builds GLFW 3.4 and raylib
-# from Debian's source packages when no raylib 5.5 or later is installed, and reuses that build.
+# Installs the Debian packages it needs (as root, or through sudo), builds GLFW and raylib from
+# Debian's source packages (tools/deps.sh) when no raylib 5.5 or later is installed, and reuses
+# that build.
 # Usage: tools/setup.sh [build-dir]   (default: build)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 source "$root/tools/deps.sh"
-deps_prefix="$deps_cache/raylib-6.0-glfw-3.4"
+glfw_patch=$root/platform/linux/glfw-wayland-no-seat.patch
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -17,7 +18,7 @@ as_root() {
 # Build tools and libraries, the sound libraries the demo opens at run time, and what the
 # tests and tools drive: a virtual display, a sound server, screen and sound capture.
 packages=(
-    cmake g++ make pkg-config dpkg-dev ca-certificates
+    cmake g++ make pkg-config dpkg-dev patch ca-certificates
     libx11-dev libxcursor-dev libxi-dev libxinerama-dev libxrandr-dev libgl-dev libglvnd-dev
     libwayland-dev libxkbcommon-dev
     libgl1-mesa-dri libasound2 libpulse0
@@ -31,6 +32,8 @@ packages=(
     emscripten chromium
     # Wayland: a headless compositor or two, a screenshot and a key for them.
     sway grim wtype weston
+    # The Linux package: its desktop entry checked and started as a desktop would.
+    desktop-file-utils python3-gi gir1.2-glib-2.0
     # Benchmark plots.
     python3-matplotlib
 )
@@ -46,40 +49,62 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# GLFW with both its X11 and Wayland backends, whose libraries it loads at run time, patched so
+# that a Wayland session without a seat does not crash it; then raylib on that GLFW. Both
+# static, into the given prefix.
 build_raylib() {
-    echo "setup: building GLFW 3.4 and raylib into $deps_prefix"
-    deps_fetch_sources
-    local work="$deps_prefix.work" glfw_src=$deps_glfw_src raylib_src=$deps_raylib_src
-    rm -rf "$work" "$deps_prefix"
-    cmake -S "$glfw_src" -B "$work/glfw" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps_prefix" \
+    local prefix=$1 work="$1.work"
+    echo "setup: building GLFW $deps_glfw_version and raylib $deps_raylib_version into $prefix"
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work"
+    cp -r "$deps_glfw_src" "$work/glfw-src"
+    if patch -p1 -s --dry-run -d "$work/glfw-src" <"$glfw_patch" >/dev/null; then
+        patch -p1 -s -d "$work/glfw-src" <"$glfw_patch"
+    else
+        echo "setup: WARNING: $glfw_patch does not apply to GLFW $deps_glfw_version; built without" \
+            "it, so a Wayland session without a seat may crash the demo"
+    fi
+    cmake -S "$work/glfw-src" -B "$work/glfw" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
-        -DGLFW_BUILD_WAYLAND=OFF -DGLFW_BUILD_X11=ON \
+        -DGLFW_BUILD_WAYLAND=ON -DGLFW_BUILD_X11=ON \
         -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
     cmake --build "$work/glfw" -j"$(nproc)"
     cmake --install "$work/glfw"
-    cmake -S "$raylib_src" -B "$work/raylib" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps_prefix" \
-        -DCMAKE_PREFIX_PATH="$deps_prefix" -DBUILD_SHARED_LIBS=OFF -DUSE_EXTERNAL_GLFW=ON \
+    cmake -S "$deps_raylib_src" -B "$work/raylib" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DUSE_EXTERNAL_GLFW=ON \
         -DOpenGL_GL_PREFERENCE=GLVND -DBUILD_EXAMPLES=OFF
     cmake --build "$work/raylib" -j"$(nproc)"
     cmake --install "$work/raylib"
     rm -rf "$work"
-    deps_mark_ready "$deps_prefix"
+    deps_mark_ready "$prefix"
 }
 
-# An installed raylib 5.5 or later wins; otherwise the cached build, made once.
-raylib_prefix() {
-    if deps_variant_ready "$deps_prefix"; then
-        echo "$deps_prefix"
-    elif cmake -S "$root/tools/find-raylib" -B "$build/find-raylib" >/dev/null 2>&1; then
-        echo ""
-    else
-        build_raylib >&2
-        echo "$deps_prefix"
+# Sets prefix. Once GLFW and raylib have been fetched, their cached build (made here once, in a
+# folder named by their versions); before that, an installed raylib 5.5 or later (prefix
+# empty), else fetch and build. The link "linux" in the cache names the build in use, for
+# CMakePresets.json.
+prefix=""
+choose_raylib_prefix() {
+    if [ ! -f "$deps_cache/sources/selected" ] &&
+        cmake -S "$root/tools/find-raylib" -B "$build/find-raylib" >/dev/null 2>&1; then
+        return 0
     fi
+    deps_fetch_sources
+    prefix=$deps_cache/$deps_variant-linux
+    deps_variant_ready "$prefix" || build_raylib "$prefix"
+    ln -sfn "$(basename "$prefix")" "$deps_cache/linux"
+}
+
+# The Wayland tests run their compositors as this unprivileged user: sway refuses to run as root.
+add_wayland_test_user() {
+    [ "$(id -u)" -eq 0 ] || return 0
+    id morvask-wayland >/dev/null 2>&1 ||
+        useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin morvask-wayland
 }
 
 install_packages
-prefix=$(raylib_prefix)
+add_wayland_test_user
+choose_raylib_prefix
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${prefix:+-DCMAKE_PREFIX_PATH="$prefix"} \
     ${MORVASK_CMAKE_ARGS:-}
 cmake --build "$build" -j"$(nproc)"

@@ -32,7 +32,8 @@ session_begin() {
 }
 
 # session_start_display <width>x<height>: a display of its own (Xvfb picks a free number and
-# writes it once it accepts clients); exports DISPLAY.
+# writes it once it accepts clients); exports DISPLAY, and the session's folder as the runtime
+# folder, so that no Wayland desktop is in sight.
 session_start_display() {
     local size=$1 display_number
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$session_dir/display" \
@@ -41,6 +42,10 @@ session_start_display() {
     session_wait_for "Xvfb" 100 test -s "$session_dir/display"
     read -r display_number <"$session_dir/display"
     export DISPLAY=":$display_number"
+    # An X11 session and nothing else: the demo's window system would take a Wayland desktop
+    # it finds (the user's own, say) over this display.
+    export XDG_SESSION_TYPE=x11 XDG_RUNTIME_DIR=$session_dir
+    unset WAYLAND_DISPLAY
     session_wait_for "display $DISPLAY" 50 xdpyinfo
 }
 

@@ -44,11 +44,13 @@ at_most() {
     awk -v v="$1" -v limit="$2" 'BEGIN { exit !(v + 0 <= limit + 0) }'
 }
 
-# demo_start <program> <folder> <log file>: starts the demo from that folder, as a viewer would.
+# demo_start <program> <folder> <log file> [arguments...]: starts the demo, or what starts it,
+# from that folder, as a viewer would.
 demo_start() {
     local program=$1 folder=$2 log=$3
+    shift 3
     demo_launched=$(now)
-    (cd "$folder" && exec "$program") >"$log" 2>"$log.stderr" &
+    (cd "$folder" && exec "$program" "$@") >"$log" 2>"$log.stderr" &
     demo_pid=$!
 }
 
@@ -84,14 +86,16 @@ screen_level() {
     import -silent -window root -format '%[fx:maxima] %[fx:mean]\n' info:
 }
 
-# wait_for_screen <lit|black|dimmer-than MEAN> <seconds>: polls the display until it is lit
-# (showing a picture), black (nothing above the faintest grey) or below half the given mean.
+# wait_for_screen <lit|picture|black|dimmer-than MEAN> <seconds>: polls the display until it
+# is lit (anything drawn), a bright picture that is not flat white (a scene that loaded), black
+# (nothing above the faintest grey) or below half the given mean.
 wait_for_screen() {
     local want=$1 reference=0 started level condition
     [ "$want" != dimmer-than ] || { reference=$2; shift; }
     local limit_seconds=$2
     case $want in
     lit) condition='peak > 0.02' ;;
+    picture) condition='peak >= 0.3 && mean >= 0.05 && mean <= 0.9' ;;
     black) condition='peak <= 0.01' ;;
     dimmer-than) condition='mean < reference / 2' ;;
     *) fail "no such screen: $want" ;;

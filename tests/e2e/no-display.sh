@@ -11,9 +11,12 @@ source "$here/e2e-lib.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
+# No X display and no Wayland socket in a runtime folder of its own, as on a desktop machine
+# whose session has not started; without that folder libwayland would add its own line.
+mkdir -m 700 "$work/runtime"
 status=0
-(cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program") >"$work/demo.log" 2>"$work/stderr" ||
-    status=$?
+(cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" timeout 20 "$program") \
+    >"$work/demo.log" 2>"$work/stderr" || status=$?
 [ "$status" -eq 1 ] || fail "exit status $status, wanted 1 (log: $work/demo.log)"
 lines=$(wc -l <"$work/stderr")
 if [ "$lines" -ne 1 ] || ! grep -q '^morvask: cannot open' "$work/stderr"; then

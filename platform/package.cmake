@@ -1,0 +1,54 @@
+# The release package of the platform being built, made by CPack from the install rules below
+# (`cpack` in the build folder; tools/package.sh does it for a release build): the program
+# beside its three assets in one folder, as the demo reads them from the folder it starts in,
+# with a README.txt, the licence and the third-party notices.
+#   Linux:   morvask-<version>-linux-x64.tar.gz, with a launcher, a desktop entry and an icon
+#   Windows: morvask-<version>-windows-x64.zip (a MinGW-w64 cross build)
+#   web:     morvask-<version>-web.zip
+if(WIN32)
+  set(package_system windows)
+  set(package_generator ZIP)
+  set(text_suffix .txt)  # so that a double-click opens them
+elseif(EMSCRIPTEN)
+  # The web build's zip: its page and files, and what it needs beside them, go here.
+  set(package_system web)
+  set(package_generator ZIP)
+  set(text_suffix .txt)
+else()
+  set(package_system linux)
+  set(package_generator TGZ)
+  set(text_suffix "")
+endif()
+# The processor in the name; a cross toolchain file may leave CMAKE_SYSTEM_PROCESSOR empty.
+if(package_system STREQUAL web)
+  set(package_arch "")
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" OR (NOT CMAKE_SYSTEM_PROCESSOR AND CMAKE_SIZEOF_VOID_P EQUAL 8))
+  set(package_arch -x64)
+else()
+  string(TOLOWER "-${CMAKE_SYSTEM_PROCESSOR}" package_arch)
+endif()
+
+install(TARGETS morvask RUNTIME DESTINATION .)
+install(FILES assets/beam2.fs assets/beam3.fs DESTINATION .)
+install(FILES assets/sfx/ambient.mp3 DESTINATION sfx)
+install(FILES LICENSE DESTINATION . RENAME LICENSE${text_suffix})
+install(FILES THIRD-PARTY-NOTICES DESTINATION . RENAME THIRD-PARTY-NOTICES${text_suffix})
+if(package_system STREQUAL linux)
+  install(FILES platform/linux/README.txt platform/linux/morvask.desktop platform/linux/morvask.png DESTINATION .)
+  install(PROGRAMS platform/linux/morvask.sh DESTINATION .)
+elseif(package_system STREQUAL windows)
+  install(FILES platform/windows/README.txt DESTINATION .)
+endif()
+
+set(CPACK_PACKAGE_NAME morvask)
+set(CPACK_PACKAGE_VENDOR "the Morvask authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A short self-running audio-visual demo")
+# The name of the archive and of the folder in it; kept apart because CPack's module leaves its
+# own variable holding the source package's name.
+set(morvask_package_name "morvask-${PROJECT_VERSION}-${package_system}${package_arch}")
+set(CPACK_PACKAGE_FILE_NAME ${morvask_package_name})
+set(CPACK_GENERATOR ${package_generator})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+include(CPack)

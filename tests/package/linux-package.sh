@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The Linux release package as a viewer gets it. CPack makes it from this build; it holds
+# exactly the expected files; its README.txt names every library the program links and the
+# oldest glibc it runs on; its desktop entry is valid. Unpacked into an empty folder, the
+# launcher started from another folder, and then the desktop entry started as a desktop starts
+# it, each show the first scene full screen on a virtual display and quit on Escape with status 0.
+# Needs what tools/virtual-session.sh and e2e-lib.sh need, cpack, binutils, desktop-file-utils
+# and python3-gi.
+# Usage: linux-package.sh <build folder> <package name> <work folder>
+set -euo pipefail
+
+build=$(realpath "$1")
+name=$2
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tools/virtual-session.sh"
+source "$here/../e2e/e2e-lib.sh"
+readonly quit_limit_seconds=1
+
+e2e_begin "$work"
+cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed (log: $work/cpack.log)"
+archive=$work/cpack/$name.tar.gz
+[ -f "$archive" ] || fail "no $archive (log: $work/cpack.log)"
+
+# Exactly these files, in one folder named as the archive.
+expected=(LICENSE README.txt THIRD-PARTY-NOTICES beam2.fs beam3.fs morvask morvask.desktop morvask.png
+    morvask.sh sfx/ambient.mp3)
+listed=$(tar tzf "$archive" | grep -v '/$' | sort)
+wanted=$(printf "$name/%s\n" "${expected[@]}" | sort)
+[ "$listed" = "$wanted" ] || fail "the archive holds other files than expected: $(diff <(echo "$wanted") <(echo "$listed") | grep '^[<>]' | tr '\n' ' ')"
+ok "the archive holds exactly the ${#expected[@]} expected files in $name/"
+
+mkdir "$work/unpacked"
+tar xzf "$archive" -C "$work/unpacked"
+folder=$work/unpacked/$name
+[ -x "$folder/morvask" ] && [ -x "$folder/morvask.sh" ] || fail "the program or the launcher is not executable"
+
+# README.txt against the program: each library it links, and its newest glibc symbol version.
+for library in $(readelf -d "$folder/morvask" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    grep -qF "$library" "$folder/README.txt" || fail "README.txt does not name $library, which the program links"
+done
+glibc=$(objdump -T "$folder/morvask" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n1)
+grep -qF "glibc $glibc or later" "$folder/README.txt" || fail "README.txt does not say \"glibc $glibc or later\""
+ok "README.txt names the linked libraries ($(readelf -d "$folder/morvask" | grep -c NEEDED)) and glibc $glibc"
+desktop-file-validate "$folder/morvask.desktop" || fail "morvask.desktop is not a valid desktop entry"
+ok "morvask.desktop is a valid desktop entry"
+
+# run_from_elsewhere <what> <program> [arguments...]: started from an empty folder elsewhere.
+run_from_elsewhere() {
+    local what=$1
+    shift
+    rm -rf "$work/elsewhere"
+    mkdir "$work/elsewhere"
+    demo_start "$1" "$work/elsewhere" "$work/$what.log" "${@:2}"
+    check_window "$(demo_window)"
+    wait_for_screen picture 25
+    ok "$what: the first scene (peak and mean: $screen_seen)"
+    xdotool key Escape
+    demo_wait_exit "$quit_limit_seconds"
+    [ "$demo_status" -eq 0 ] || fail "$what: exit status $demo_status after Escape, wanted 0 (log: $work/$what.log)"
+    ok "$what: Escape ended the run with status 0"
+}
+
+session_start_sound
+run_from_elsewhere launcher "$folder/morvask.sh"
+run_from_elsewhere desktop-entry /usr/bin/python3 "$here/start-desktop-entry.py" "$folder/morvask.desktop"

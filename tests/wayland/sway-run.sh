@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The demo on a Wayland-only desktop: sway, headless, with no X server. The demo finds Wayland
+# by itself, covers the output in full screen, shows the first scene, and quits with status 0
+# within a second of Escape or of a close request from the compositor.
+# Needs what wayland-session.sh and e2e-lib.sh need.
+# Usage: sway-run.sh <escape|close-request> <morvask> <assets folder> <work folder>
+set -euo pipefail
+
+how=$1
+program=$(realpath "$2")
+assets=$(realpath "$3")
+work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/e2e-lib.sh"
+source "$here/wayland-session.sh"
+readonly output_size=640x360
+readonly quit_limit_seconds=1
+
+trap 'demo_stop; wayland_stop' EXIT
+wayland_begin "$work" "$program" "$assets"
+wayland_start_sway "$output_size"
+
+demo_start "$wayland_dir/morvask-as-user" "$wayland_dir/demo" "$work/demo.log"
+wayland_wait_for_picture wayland_grim 25
+cp "$wayland_dir/shots/screen.png" "$work/first-scene.png"
+ok "first scene on the screen (width, height, peak, mean: $wayland_picture; $work/first-scene.png)"
+
+# The demo's window, as sway sees it: its size and place, and whether it is full screen.
+window=$(as_user swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def windows(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from windows(child)
+for node in windows(json.load(sys.stdin)):
+    if node.get("pid") and node.get("name") == sys.argv[1]:
+        r = node["rect"]
+        print("%dx%d+%d+%d fullscreen=%d" % (r["width"], r["height"], r["x"], r["y"], node["fullscreen_mode"]))
+' "$demo_title")
+[ "$window" = "$output_size+0+0 fullscreen=1" ] ||
+    fail "window \"$demo_title\" is \"$window\", wanted it full screen on the output ($output_size+0+0 fullscreen=1)"
+ok "window \"$demo_title\" is full screen on the output ($window)"
+
+case $how in
+escape)
+    # wtype's pause before the key lets the virtual keyboard reach the window first.
+    as_user wtype -s 500 -k Escape
+    ;;
+close-request) as_user swaymsg "[title=\"^Morvask\"] kill" >/dev/null ;;
+*) fail "unknown way to quit: $how" ;;
+esac
+pressed=$(now)
+demo_wait_exit "$quit_limit_seconds"
+took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
+[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after $how, wanted 0 (log: $work/demo.log)"
+ok "$how ended the run in $took s with status 0"
+# raylib's log names the window system; it is complete once the demo has ended.
+grep -q 'GLFW - Wayland' "$work/demo.log" || fail "the demo did not run on Wayland (log: $work/demo.log)"
+ok "the demo ran on Wayland"

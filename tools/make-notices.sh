@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Writes THIRD-PARTY-NOTICES: the copyright and licences of what the demo's programs contain,
+# raylib (with the libraries it bundles, such as miniaudio for sound output and dr_mp3 for
+# the score) and GLFW, taken whole from the copyright files of the Debian source packages
+# that tools/deps.sh fetched for the build. Needs what tools/deps.sh needs.
+# Usage: tools/make-notices.sh [OUT]   (default: THIRD-PARTY-NOTICES in the checkout)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-"$root/THIRD-PARTY-NOTICES"}
+source "$root/tools/deps.sh"
+deps_fetch_sources
+
+{
+    cat <<TEXT
+Third-party notices for Morvask
+
+The Morvask programs contain these libraries, linked into them:
+
+- raylib $deps_raylib_version (Debian source package version), by Ramon Santamaria and others,
+  under the zlib licence. raylib includes further libraries, among them miniaudio (sound
+  output) and dr_mp3 (MP3 decoding), which the demo uses to play its score; each is listed
+  with its licence in raylib's copyright file below.
+- GLFW $deps_glfw_version (Debian source package version), by Marcus Geelnard, Camilla Löwy
+  and others, under the zlib licence. For Linux it is built with one small change, the file
+  platform/linux/glfw-wayland-no-seat.patch in Morvask's source, which explains it.
+
+What follows are the two packages' copyright files as Debian ships them (debian/copyright),
+unchanged.
+
+TEXT
+    for package in raylib glfw3; do
+        src=$([ "$package" = raylib ] && echo "$deps_raylib_src" || echo "$deps_glfw_src")
+        printf '======================================================================\n'
+        printf '%s: debian/copyright\n' "$package"
+        printf '======================================================================\n\n'
+        cat "$src/debian/copyright"
+        printf '\n'
+    done
+} >"$out"
+echo "$out"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes the release packages into dist/: a release build of the demo (set up like every other
+# build, by tools/setup.sh) packaged by CPack from the project's own install rules, with a
+# SHA-256 file beside each archive. Today the Linux package, morvask-<version>-linux-x64.tar.gz.
+# Usage: tools/package.sh
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+dist=$root/dist
+
+# package <build folder>: CPack on that build, its archives moved into dist/.
+package() {
+    local build=$1 work=$1/package
+    rm -rf "$work"
+    cpack --config "$build/CPackConfig.cmake" -B "$work"
+    mv "$work"/morvask-* "$dist/"
+}
+
+mkdir -p "$dist"
+MORVASK_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release -DMORVASK_BUILD_TESTS=OFF -DMORVASK_WARNINGS_AS_ERRORS=ON" \
+    "$root/tools/setup.sh" "$root/build-release"
+package "$root/build-release"
+# Other platforms' builds go through the same install rules (platform/package.cmake), so each
+# is one more build folder here: the Windows cross build gives the Windows zip, the web
+# build the web zip.
+ls -l "$dist"
