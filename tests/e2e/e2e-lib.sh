@@ -84,8 +84,9 @@ screen_level() {
     import -silent -window root -format '%[fx:maxima] %[fx:mean]\n' info:
 }
 
-# wait_for_screen <lit|black|dimmer-than MEAN> <seconds>: polls the display until it is lit
-# (showing a picture), black (nothing above the faintest grey) or below half the given mean.
+# wait_for_screen <lit|black|white|dimmer-than MEAN> <seconds>: polls the display until it is
+# lit (showing a picture), black (nothing above the faintest grey), white (flat white, as raylib's
+# default shader paints a scene) or below half the given mean.
 wait_for_screen() {
     local want=$1 reference=0 started level condition
     [ "$want" != dimmer-than ] || { reference=$2; shift; }
@@ -93,6 +94,7 @@ wait_for_screen() {
     case $want in
     lit) condition='peak > 0.02' ;;
     black) condition='peak <= 0.01' ;;
+    white) condition='mean >= 0.98' ;;
     dimmer-than) condition='mean < reference / 2' ;;
     *) fail "no such screen: $want" ;;
     esac
