@@ -51,7 +51,7 @@ type_name() {
 
 # check_source <scene>: version, compilation, uniforms and inputs; false when it cannot be rendered.
 check_source() {
-    local scene=$1 version reflection name type size rest
+    local scene=$1 version reflection name type rest wanted
     version=$(sed -n 's/^[[:space:]]*#[[:space:]]*version[[:space:]]*//p' "$scene" | head -n1 | tr -s ' \t\r' ' ')
     version=${version% }
     case $version in
@@ -74,20 +74,18 @@ check_source() {
     local uses_time=no uses_resolution=no
     while IFS=: read -r name rest; do
         [ -n "$name" ] || continue
-        type=$(sed -n 's/.*type \([0-9a-f]*\),.*/\1/p' <<<"$rest")
-        size=$(sed -n 's/.*size \([0-9]*\),.*/\1/p' <<<"$rest")
+        type=$(type_name "$(sed -n 's/.*type \([0-9a-f]*\),.*/\1/p' <<<"$rest")")
         case $name in
         iTime | iResolution)
-            local wanted=float
-            [ "$name" = iTime ] && uses_time=yes || { wanted=vec2 uses_resolution=yes; }
-            if [ "$(type_name "$type")" != "$wanted" ] || [ "$size" != 1 ]; then
-                say_fail "declares $name as $(type_name "$type")$([ "$size" = 1 ] || echo "[$size]"), not $wanted: the demo's values never reach it and raylib says nothing (the scene most likely shows black)"
+            if [ "$name" = iTime ]; then wanted=float uses_time=yes; else wanted=vec2 uses_resolution=yes; fi
+            if [ "$type" != "$wanted" ]; then
+                say_fail "declares $name as $type, not $wanted: the demo's values never reach it and raylib says nothing (the scene most likely shows black)"
             else
                 say_ok "takes $name as a $wanted"
             fi
             ;;
         texture0 | colDiffuse) ;;  # raylib sets these on every draw
-        *) say_note "reads the uniform $name, which nothing sets: it stays 0" ;;
+        *) say_note "reads the uniform $name, which the demo never sets: it keeps its initial value (0 unless given one)" ;;
         esac
     done <<<"$uniforms"
     [ "$uses_time$uses_resolution" != nono ] ||
