@@ -1,10 +1,12 @@
 // The demo's whole run in one straight line of raylib calls. Assets are read by relative path
 // from the working directory: "sfx/ambient.mp3", "beam2.fs", "beam3.fs".
-// A missing asset is raylib's to report; the demo carries on silent or with a white scene.
+// A missing asset is raylib's to report; the demo carries on silent or with a white scene. An
+// asset that is not a regular file (a FIFO, a device, a folder) is passed on as no file at all.
 #include "demo_shell.hpp"
 
 #include <cstdio>
 
+#include "asset_file.hpp"
 #include "demo_clock.hpp"
 #include "raylib.h"
 #include "scene.hpp"
@@ -26,13 +28,13 @@ int runDemo()
 
     InitAudioDevice();
     // Decoded whole here and started before the scenes compile, so the music leads the picture.
-    Sound ambientTrack = LoadSound("sfx/ambient.mp3");
+    Sound ambientTrack = LoadSound(loadableAssetPath("sfx/ambient.mp3"));
     PlaySound(ambientTrack);
 
     Scene firstScene;
     Scene secondScene;
-    firstScene.shader = LoadShader(nullptr, "beam2.fs");
-    secondScene.shader = LoadShader(nullptr, "beam3.fs");
+    firstScene.shader = LoadShader(nullptr, loadableAssetPath("beam2.fs"));
+    secondScene.shader = LoadShader(nullptr, loadableAssetPath("beam3.fs"));
     firstScene.uniforms = lookUpSceneUniforms(firstScene.shader);
     secondScene.uniforms = lookUpSceneUniforms(secondScene.shader);
 

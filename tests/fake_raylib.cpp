@@ -37,6 +37,11 @@ std::string colorText(Color c)
     return format("%d %d %d %d", c.r, c.g, c.b, c.a);
 }
 
+std::string quoted(const char *fileName)
+{
+    return fileName ? format("\"%s\"", fileName) : "NULL";
+}
+
 }  // namespace
 
 void resetFake(FakeScript newScript)
@@ -157,16 +162,18 @@ void DrawRectangle(int posX, int posY, int width, int height, Color color)
     record(format("DrawRectangle(%d, %d, %d, %d, ", posX, posY, width, height) + colorText(color) + ")");
 }
 
+// Like raylib, no file at all yields the default shader, which has neither uniform.
 Shader LoadShader(const char *vsFileName, const char *fsFileName)
 {
-    record(format("LoadShader(%s, \"%s\")", vsFileName ? vsFileName : "NULL", fsFileName));
-    unsigned int id = std::string(fsFileName) == "beam2.fs" ? firstSceneId : secondSceneId;
+    record("LoadShader(" + quoted(vsFileName) + ", " + quoted(fsFileName) + ")");
+    unsigned int id = defaultShaderId;
+    if (fsFileName) id = std::string(fsFileName) == "beam2.fs" ? firstSceneId : secondSceneId;
     return Shader{id, locations};
 }
 
 int GetShaderLocation(Shader shader, const char *uniformName)
 {
-    const std::string file = shader.id == firstSceneId ? "beam2.fs" : "beam3.fs";
+    const std::string file = shader.id == firstSceneId ? "beam2.fs" : shader.id == secondSceneId ? "beam3.fs" : "";
     int location = -1;
     auto byName = script.uniformLocations[file];
     if (byName.count(uniformName)) location = byName[uniformName];
@@ -201,11 +208,12 @@ void InitAudioDevice(void)
     record("InitAudioDevice()");
 }
 
+// Like raylib, no file at all yields an empty sound.
 Sound LoadSound(const char *fileName)
 {
-    record(format("LoadSound(\"%s\")", fileName));
+    record("LoadSound(" + quoted(fileName) + ")");
     Sound sound = {};
-    sound.frameCount = 1;
+    if (fileName) sound.frameCount = 1;
     return sound;
 }
 

@@ -30,9 +30,11 @@ struct FakeCall {
     std::string text;
 };
 
-// Shader program ids the stand-in hands out, so a test can tell the two scenes apart.
+// Shader program ids the stand-in hands out, so a test can tell the two scenes apart; the
+// default shader stands in for a scene loaded from no file.
 constexpr unsigned int firstSceneId = 11;
 constexpr unsigned int secondSceneId = 12;
+constexpr unsigned int defaultShaderId = 3;
 
 void resetFake(FakeScript script);
 const std::vector<FakeCall> &fakeCalls();

@@ -2,14 +2,33 @@
 # Prepares a Debian 12 machine to build and test Morvask, then configures and builds it.
 # Installs the Debian packages it needs (as root, or through sudo), builds GLFW and raylib from
 # Debian's source packages (tools/deps.sh) when no raylib 5.5 or later is installed, and reuses
-# that build.
-# Usage: tools/setup.sh [build-dir]   (default: build)
+# that build. With --sanitizers it makes the AddressSanitizer and UndefinedBehaviorSanitizer
+# build instead, on a GLFW and raylib built with the same instrumentation (always the cached build).
+# Usage: tools/setup.sh [--sanitizers] [build-dir]   (default: build, or build-asan)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-"$root/build"}
 source "$root/tools/deps.sh"
 glfw_patch=$root/platform/linux/glfw-wayland-no-seat.patch
+sanitizers=no
+if [ "${1:-}" = --sanitizers ]; then
+    sanitizers=yes
+    shift
+fi
+if [ "$sanitizers" = yes ]; then
+    build=${1:-"$root/build-asan"}
+    variant_suffix=linux-asan
+    # The instrumentation CMakeLists.txt's MORVASK_SANITIZERS gives the demo, with line numbers,
+    # at the optimisation the sanitizers suggest, which also keeps the compilation short.
+    deps_args=(-DCMAKE_C_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -g"
+        -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG")
+    project_args=(-DMORVASK_SANITIZERS=ON)
+else
+    build=${1:-"$root/build"}
+    variant_suffix=linux
+    deps_args=()
+    project_args=()
+fi
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -51,9 +70,10 @@ install_packages() {
 
 # GLFW with both its X11 and Wayland backends, whose libraries it loads at run time, patched so
 # that a Wayland session without a seat does not crash it; then raylib on that GLFW. Both
-# static, into the given prefix.
+# static, into the given prefix; further arguments go to both CMake configurations.
 build_raylib() {
     local prefix=$1 work="$1.work"
+    shift
     echo "setup: building GLFW $deps_glfw_version and raylib $deps_raylib_version into $prefix"
     rm -rf "$work" "$prefix"
     mkdir -p "$work"
@@ -67,12 +87,12 @@ build_raylib() {
     cmake -S "$work/glfw-src" -B "$work/glfw" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
         -DGLFW_BUILD_WAYLAND=ON -DGLFW_BUILD_X11=ON \
-        -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
+        -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF "$@"
     cmake --build "$work/glfw" -j"$(nproc)"
     cmake --install "$work/glfw"
     cmake -S "$deps_raylib_src" -B "$work/raylib" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DUSE_EXTERNAL_GLFW=ON \
-        -DOpenGL_GL_PREFERENCE=GLVND -DBUILD_EXAMPLES=OFF
+        -DOpenGL_GL_PREFERENCE=GLVND -DBUILD_EXAMPLES=OFF "$@"
     cmake --build "$work/raylib" -j"$(nproc)"
     cmake --install "$work/raylib"
     rm -rf "$work"
@@ -81,18 +101,18 @@ build_raylib() {
 
 # Sets prefix. Once GLFW and raylib have been fetched, their cached build (made here once, in a
 # folder named by their versions); before that, an installed raylib 5.5 or later (prefix
-# empty), else fetch and build. The link "linux" in the cache names the build in use, for
-# CMakePresets.json.
+# empty), else fetch and build. The sanitizer build always uses its own instrumented build. The
+# links "linux" and "linux-asan" in the cache name the builds in use, for CMakePresets.json.
 prefix=""
 choose_raylib_prefix() {
-    if [ ! -f "$deps_cache/sources/selected" ] &&
+    if [ "$sanitizers" = no ] && [ ! -f "$deps_cache/sources/selected" ] &&
         cmake -S "$root/tools/find-raylib" -B "$build/find-raylib" >/dev/null 2>&1; then
         return 0
     fi
     deps_fetch_sources
-    prefix=$deps_cache/$deps_variant-linux
-    deps_variant_ready "$prefix" || build_raylib "$prefix"
-    ln -sfn "$(basename "$prefix")" "$deps_cache/linux"
+    prefix=$deps_cache/$deps_variant-$variant_suffix
+    deps_variant_ready "$prefix" || build_raylib "$prefix" "${deps_args[@]}"
+    ln -sfn "$(basename "$prefix")" "$deps_cache/$variant_suffix"
 }
 
 # The Wayland tests run their compositors as this unprivileged user: sway refuses to run as root.
@@ -106,5 +126,5 @@ install_packages
 add_wayland_test_user
 choose_raylib_prefix
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${prefix:+-DCMAKE_PREFIX_PATH="$prefix"} \
-    ${MORVASK_CMAKE_ARGS:-}
+    "${project_args[@]}" ${MORVASK_CMAKE_ARGS:-}
 cmake --build "$build" -j"$(nproc)"

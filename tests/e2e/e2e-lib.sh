@@ -86,9 +86,10 @@ screen_level() {
     import -silent -window root -format '%[fx:maxima] %[fx:mean]\n' info:
 }
 
-# wait_for_screen <lit|picture|black|dimmer-than MEAN> <seconds>: polls the display until it
-# is lit (anything drawn), a bright picture that is not flat white (a scene that loaded), black
-# (nothing above the faintest grey) or below half the given mean.
+# wait_for_screen <lit|picture|black|white|dimmer-than MEAN> <seconds>: polls the display until
+# it is lit (anything drawn), a bright picture that is not flat white (a scene that loaded), black
+# (nothing above the faintest grey), white (flat white, as raylib's default shader paints a
+# scene) or below half the given mean.
 wait_for_screen() {
     local want=$1 reference=0 started level condition
     [ "$want" != dimmer-than ] || { reference=$2; shift; }
@@ -97,6 +98,7 @@ wait_for_screen() {
     lit) condition='peak > 0.02' ;;
     picture) condition='peak >= 0.3 && mean >= 0.05 && mean <= 0.9' ;;
     black) condition='peak <= 0.01' ;;
+    white) condition='mean >= 0.98' ;;
     dimmer-than) condition='mean < reference / 2' ;;
     *) fail "no such screen: $want" ;;
     esac

@@ -44,8 +44,10 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    // raylib hands back no program (0) when the scene does not compile, its default shader when
+    // it does not link.
     Shader scene = LoadShader(nullptr, scenePath);
-    if (scene.id == rlGetShaderIdDefault()) {
+    if (scene.id == 0 || scene.id == rlGetShaderIdDefault()) {
         std::fprintf(stderr, "scene_still: %s did not compile or link\n", scenePath);
         CloseWindow();
         return 1;

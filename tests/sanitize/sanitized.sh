@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs the sanitizer build's programs under AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer, set so that any finding ends the program with a failure status:
+#   unit       its unit tests;
+#   short-run  its demo from the assets on a virtual display and sound device, quit with Escape
+#              a few seconds in. Only the leaks listed in lsan.supp are allowed.
+# Needs what tools/virtual-session.sh and tests/e2e/e2e-lib.sh need.
+# Usage: sanitized.sh <unit|short-run> <sanitizer build folder> <assets folder> <work folder>
+set -euo pipefail
+
+run=$1
+build=$2
+assets=$3
+work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+readonly run_seconds=3
+
+tests=$build/tests/morvask_tests
+program=$build/morvask
+if [ ! -x "$tests" ] || [ ! -x "$program" ]; then
+    echo "FAIL  no sanitizer build in $build: make it with tools/setup.sh --sanitizers (tools/test.sh does)" >&2
+    exit 1
+fi
+
+# Stop at the first finding of any of the three, with a stack and a status that fails.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$here/lsan.supp:print_suppressions=1
+
+case $run in
+unit) exec "$tests" --gtest_brief=1 ;;
+short-run) ;;
+*)
+    echo "FAIL  unknown run $run" >&2
+    exit 1
+    ;;
+esac
+
+source "$here/../../tools/virtual-session.sh"
+source "$here/../e2e/e2e-lib.sh"
+e2e_begin "$work"
+
+# Closing the window unloads Mesa's GL driver, and whatever it still held in its own variables
+# would then be reported as leaked, with no stack to tell where from. Loaded ahead of the demo,
+# the driver stays to the end; the sanitizer runtime has to come first.
+asan_runtime=$(ldd "$program" | awk '/libasan/ { print $3 }')
+gl_driver=/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so
+[ -f "$asan_runtime" ] && [ -f "$gl_driver" ] ||
+    fail "no sanitizer runtime ($asan_runtime) or Mesa driver ($gl_driver) to load ahead of the demo"
+printf '#!/bin/sh\nLD_PRELOAD="%s %s" exec "%s"\n' "$asan_runtime" "$gl_driver" "$(realpath "$program")" \
+    >"$work/morvask"
+chmod +x "$work/morvask"
+
+session_start_sound
+demo_start "$work/morvask" "$assets" "$work/demo.log"
+demo_window >/dev/null
+wait_for_screen lit 60
+sleep "$run_seconds"
+wait_for_screen lit 1
+xdotool key Escape
+# The leak check at the end takes its time: this is no measure of how fast Escape is answered.
+demo_wait_exit 60
+if [ "$demo_status" -ne 0 ]; then
+    cat "$work/demo.log.stderr" >&2
+    fail "exit status $demo_status, wanted 0: a sanitizer finding, see above"
+fi
+# The suppressions that matched, as LeakSanitizer lists them: exactly the expected leaks.
+sed -n '/Suppressions used:/,$p' "$work/demo.log.stderr"
+ok "a run of $run_seconds s and Escape: status 0, no sanitizer finding"
