@@ -35,6 +35,7 @@ output=${output:-"$root/out/morvask-${size#*x}p$rate.mp4"}
 mkdir -p "$(dirname "$output")"
 output=$(realpath "$output")
 log=${output%.mp4}.log
+rm -f "$output"  # a failed render leaves no older video behind
 
 source "$root/tools/virtual-session.sh"
 trap session_stop EXIT

@@ -150,7 +150,7 @@ def check(video):
     trackers = None
     worst = np.zeros((2, 4))
     second = np.zeros((2, 4))
-    failed_seconds = []
+    failed_seconds = {"general": [], "red": []}
     frame_index = 0
     for frame in frames_of(video, width, height):
         # Average linear light over each cell, then measure it as one patch.
@@ -169,10 +169,10 @@ def check(video):
             second[kind] = np.maximum(second[kind], figures(flashes[kind], limit_cells))
         frame_index += 1
         if frame_index % window_frames == 0:
-            failed_seconds += report(frame_index // window_frames - 1, second)
+            report(frame_index // window_frames - 1, second, failed_seconds)
             worst, second = np.maximum(worst, second), np.zeros((2, 4))
     if frame_index % window_frames != 0:
-        failed_seconds += report(frame_index // window_frames, second)
+        report(frame_index // window_frames, second, failed_seconds)
         worst = np.maximum(worst, second)
     if frame_index == 0:
         raise RuntimeError("the video holds no frames")
@@ -180,20 +180,23 @@ def check(video):
     print(f"worst second: general {worst[0][0]:.0f} flashes over more than the limit area (most anywhere "
           f"{worst[0][1]:.0f}, largest flashing area {worst[0][2]:.1%}); red {worst[1][0]:.0f} (most anywhere "
           f"{worst[1][1]:.0f}, largest flashing area {worst[1][2]:.1%})")
-    if failed_seconds:
-        print(f"FAIL  flashes above the thresholds in second(s) {', '.join(failed_seconds)}")
+    for kind, seconds in failed_seconds.items():
+        if seconds:
+            print(f"FAIL  {kind} flashes above the threshold in second(s) {', '.join(map(str, seconds))}")
+    if any(failed_seconds.values()):
         return 1
     print(f"passes: no more than {most_flashes_per_second} general or red flashes in any second over more "
           f"than {limit_area_share:.1%} of the frame")
     return 0
 
 
-def report(index, second):
+def report(index, second, failed_seconds):
     general, red = second
-    too_many = [name for name, values in (("general", general), ("red", red)) if values[0] > most_flashes_per_second]
+    too_many = [kind for kind, values in (("general", general), ("red", red)) if values[0] > most_flashes_per_second]
+    for kind in too_many:
+        failed_seconds[kind].append(index)
     print(f"{index:6d}  {general[0]:13.0f}  {general[1]:4.0f}  {general[2]:6.1%}  {general[3]:6.1%}  |"
           f"  {red[0]:9.0f}  {red[1]:4.0f}  {red[2]:6.1%}  {red[3]:6.1%}  {' '.join(too_many)}")
-    return [f"{index} ({' and '.join(too_many)})"] if too_many else []
 
 
 def main():

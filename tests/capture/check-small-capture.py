@@ -10,6 +10,7 @@
 #        check-small-capture.py sound CAPTURE TRACK
 #        check-small-capture.py format CAPTURE
 
+import os
 import subprocess
 import sys
 
@@ -100,6 +101,8 @@ def check_frames(capture, scene_still, assets, work):
         check(f"frames {first}-{last} {want}", off.size == 0,
               f"peak {span.min()} to {span.max()} of 255" if off.size == 0 else
               f"frame {first + off[0]} is not (peak {span[off[0]]}), {off.size} such frames")
+
+    os.makedirs(work, exist_ok=True)
 
     def still(scene, time):
         png = f"{work}/{scene}-{time:.6f}.png"
