@@ -31,7 +31,8 @@ most_flashes_per_second = 3
 limit_area_share = 341 * 256 / (1024 * 768)  # a quarter of a 10-degree field, as a share of the screen
 # A 10-degree field on that 1024 x 768 screen is the circle four such rectangles fill, 667 pixels
 # across, so 0.1 degree is 6.67 of its pixels.
-tenth_degree_reference_pixels = np.sqrt(4 * 341 * 256 / np.pi) / 100
+ten_degree_field_pixels = 4 * 341 * 256
+tenth_degree_reference_pixels = np.sqrt(4 * ten_degree_field_pixels / np.pi) / 100
 reference_pixels = 1024 * 768
 
 
@@ -130,9 +131,11 @@ def figures(flashes, limit_cells):
     shares of the frame making at least one flash and more than the allowed number."""
     at_least = np.cumsum(np.bincount(flashes.ravel())[::-1])[::-1]  # cells with at least n flashes
     wide = int(np.flatnonzero(at_least > limit_cells).max())
-    flashing = at_least[1] / flashes.size if len(at_least) > 1 else 0.0
-    too_many = at_least[most_flashes_per_second + 1] / flashes.size if len(at_least) > most_flashes_per_second + 1 else 0.0
-    return np.array([wide, flashes.max(), flashing, too_many])
+
+    def share(least):
+        return at_least[least] / flashes.size if least < len(at_least) else 0.0
+
+    return np.array([wide, flashes.max(), share(1), share(most_flashes_per_second + 1)])
 
 
 def check(video):
@@ -145,6 +148,9 @@ def check(video):
     print(f"{video}: {width}x{height} at {rate:g} frames/s, cells of {cell}x{cell} pixels (0.1 degree); "
           f"flashing area limit {limit_area_share:.1%} of the frame, more than {most_flashes_per_second} "
           f"flashes a second")
+    print("For each second, over the one-second windows that end in it: wide, the most flashes shared by more "
+          "than the limit area; most, the most in any cell; area>0 and area>3, the largest share of the frame "
+          "making at least one flash, and more than three.")
     print("second  general: wide  most  area>0  area>3  |  red: wide  most  area>0  area>3")
 
     trackers = None
@@ -154,7 +160,8 @@ def check(video):
     frame_index = 0
     for frame in frames_of(video, width, height):
         # Average linear light over each cell, then measure it as one patch.
-        rgb = linear[frame[: rows * cell, : columns * cell]].reshape(rows, cell, columns, cell, 3).mean(axis=(1, 3))
+        cells = linear[frame[: rows * cell, : columns * cell]].reshape(rows, cell, columns, cell, 3)
+        rgb = cells.mean(axis=(1, 3))
         luminance = rgb @ np.array([0.2126, 0.7152, 0.0722], np.float32)
         red, green, blue = rgb[..., 0], rgb[..., 1], rgb[..., 2]
         redness = np.maximum(red - green - blue, 0) * 320
@@ -192,7 +199,8 @@ def check(video):
 
 def report(index, second, failed_seconds):
     general, red = second
-    too_many = [kind for kind, values in (("general", general), ("red", red)) if values[0] > most_flashes_per_second]
+    too_many = [kind for kind, values in (("general", general), ("red", red))
+                if values[0] > most_flashes_per_second]
     for kind in too_many:
         failed_seconds[kind].append(index)
     print(f"{index:6d}  {general[0]:13.0f}  {general[1]:4.0f}  {general[2]:6.1%}  {general[3]:6.1%}  |"

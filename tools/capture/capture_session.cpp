@@ -57,10 +57,14 @@ static void printMinutes(char *text, size_t size, double seconds)
 
 static void printPhase(char *text, size_t size)
 {
-    if (!run.secondSceneDrawn && run.overlayAlpha < 0) std::snprintf(text, size, "first scene");
-    if (!run.secondSceneDrawn && run.overlayAlpha >= 0) std::snprintf(text, size, "fade %d/255", run.overlayAlpha);
-    if (run.secondSceneDrawn && run.overlayAlpha < 0) std::snprintf(text, size, "second scene");
-    if (run.secondSceneDrawn && run.overlayAlpha >= 0) std::snprintf(text, size, "cover");
+    const bool covered = run.overlayAlpha >= 0;
+    if (run.secondSceneDrawn) {
+        std::snprintf(text, size, "%s", covered ? "cover" : "second scene");
+    } else if (covered) {
+        std::snprintf(text, size, "fade %d/255", run.overlayAlpha);
+    } else {
+        std::snprintf(text, size, "first scene");
+    }
 }
 
 // Once per second of video: where the render is, and how long the rest should take.
@@ -68,7 +72,8 @@ static void reportProgress()
 {
     if (run.frameCount % run.settings.framesPerSecond != 0) return;
     // Every counted second of the demo lasts one frame more than a second.
-    const long expectedFrames = static_cast<long>(secondSceneSeconds + demoEndSeconds) * (run.settings.framesPerSecond + 1);
+    const long demoSeconds = static_cast<long>(secondSceneSeconds + demoEndSeconds);
+    const long expectedFrames = demoSeconds * (run.settings.framesPerSecond + 1);
     const double elapsed = secondsSince(run.started);
     const double framesPerSecond = static_cast<double>(run.frameCount) / elapsed;
     const double left = static_cast<double>(expectedFrames - run.frameCount) / framesPerSecond;

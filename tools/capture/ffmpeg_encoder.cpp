@@ -62,6 +62,8 @@ VideoEncoder startVideoEncoder(int width, int height, int framesPerSecond, const
     std::signal(SIGPIPE, SIG_IGN);
 
     std::vector<std::string> arguments = quietFfmpeg;
+    // Each option with its value on one line.
+    // clang-format off
     arguments.insert(arguments.end(), {
         "-f", "rawvideo", "-pix_fmt", "rgba",
         "-video_size", std::to_string(width) + "x" + std::to_string(height),
@@ -72,6 +74,7 @@ VideoEncoder startVideoEncoder(int width, int height, int framesPerSecond, const
         "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
         "-f", "mp4", "-y", fileUrl(videoPath),
     });
+    // clang-format on
     encoder.pid = spawnFfmpeg(arguments, pipeFds[0]);
     close(pipeFds[0]);
     if (encoder.pid == -1) {
@@ -79,6 +82,13 @@ VideoEncoder startVideoEncoder(int width, int height, int framesPerSecond, const
         return encoder;
     }
     encoder.frames = fdopen(pipeFds[1], "wb");
+    if (encoder.frames == nullptr) {
+        // The encoder sees an empty stream, fails and is collected here.
+        close(pipeFds[1]);
+        waitForFfmpeg(encoder.pid);
+        encoder.pid = -1;
+        return encoder;
+    }
     encoder.width = width;
     encoder.height = height;
     return encoder;
@@ -100,8 +110,8 @@ bool finishVideoEncoder(VideoEncoder &encoder)
     return flushed && encoded;
 }
 
-bool muxVideoWithTrack(const std::string &videoPath, const std::string &trackPath, long frameCount,
-                       int framesPerSecond, const std::string &outputPath)
+bool muxVideoWithTrack(const std::string &videoPath, const std::string &trackPath, long frameCount, int framesPerSecond,
+                       const std::string &outputPath)
 {
     std::vector<std::string> arguments = quietFfmpeg;
     arguments.insert(arguments.end(), {"-i", fileUrl(videoPath)});
@@ -112,10 +122,12 @@ bool muxVideoWithTrack(const std::string &videoPath, const std::string &trackPat
         char videoSeconds[32];
         std::snprintf(videoSeconds, sizeof videoSeconds, "%.6f",
                       static_cast<double>(frameCount) / static_cast<double>(framesPerSecond));
+        // clang-format off
         arguments.insert(arguments.end(), {
             "-map", "1:a", "-af", std::string("apad,atrim=duration=") + videoSeconds,
             "-c:a", "aac", "-b:a", "256k", "-ac", "2",
         });
+        // clang-format on
     }
     arguments.insert(arguments.end(), {"-movflags", "+faststart", "-f", "mp4", "-y", fileUrl(outputPath)});
     const pid_t pid = spawnFfmpeg(arguments, -1);

@@ -27,5 +27,5 @@ bool finishVideoEncoder(VideoEncoder &encoder);
 
 // Writes outputPath: the video copied as it is, with trackPath (none when empty) from its first
 // sample at the first frame, cut or padded with silence to exactly frameCount frames.
-bool muxVideoWithTrack(const std::string &videoPath, const std::string &trackPath, long frameCount,
-                       int framesPerSecond, const std::string &outputPath);
+bool muxVideoWithTrack(const std::string &videoPath, const std::string &trackPath, long frameCount, int framesPerSecond,
+                       const std::string &outputPath);
