@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A contact sheet of a video: a still every 5 seconds from 2.5 s on, each 320x180 and labelled
+# A contact sheet of a video: a still every 5 seconds from 2.5 s on, each 256x144 and labelled
 # with its time, four to a row, into one PNG. Needs ffmpeg and fonts-dejavu-core.
 # Usage: tools/contact-sheet.sh VIDEO SHEET.png
 set -euo pipefail
@@ -15,5 +15,5 @@ stills=$(awk -v d="$duration" -v f="$first_still" -v e="$every_seconds" 'BEGIN {
 rows=$(((stills + columns - 1) / columns))
 label="drawtext=font=DejaVu Sans:fontsize=14:fontcolor=white:x=6:y=6:text='%{pts\\:hms\\:$first_still}'"
 ffmpeg -nostdin -v error -ss "$first_still" -i "$video" \
-    -vf "fps=1/$every_seconds,scale=320:180,$label,tile=${columns}x${rows}:margin=4:padding=4" \
+    -vf "fps=1/$every_seconds:eof_action=pass,scale=256:144,$label,tile=${columns}x${rows}:margin=4:padding=4" \
     -frames:v 1 -y "$sheet"

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 video=${1:-"$root/out/morvask-1080p60.mp4"}
 docs=$root/docs
 readonly first_scene_seconds=20  # the window light, before the fade
-readonly second_scene_seconds=42  # the searchlights spread into their fans
+readonly second_scene_seconds=48  # the searchlights' spectral fans crossing
 readonly most_bytes=500000
 
 still() {
