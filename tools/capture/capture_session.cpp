@@ -1,7 +1,8 @@
 // The capture's side of the demo's raylib calls, substituted at link time (GNU ld --wrap) for
 // this program only: every frame lasts exactly 1/rate s, each finished frame is read back before
 // it is presented and piped to the encoder, and the sound goes into the file, not to a device.
-// BeginShaderMode and DrawRectangle are only watched, to name the phase in the progress report.
+// A failed capture ends the demo's loop through WindowShouldClose. BeginShaderMode and
+// DrawRectangle are only watched, to name the phase in the progress report.
 #include "capture_session.hpp"
 
 #include <chrono>
