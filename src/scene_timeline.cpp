@@ -1,11 +1,7 @@
-// The timeline's two steps in every frame. Each threshold is in counted seconds of the demo
-// clock and compared with >=; the fade alone advances by frames.
+// The timeline's two steps in every frame, decided on the demo clock against the thresholds in
+// the header; the fade alone advances by frames.
 #include "scene_timeline.hpp"
 
-constexpr float fadeStartSeconds = 25.0f;    // first scene: fade overlay from here (wholeSeconds)
-constexpr float secondSceneSeconds = 30.0f;  // first scene: cut to the second (sceneTime)
-constexpr float coverStartSeconds = 20.0f;   // second scene: opaque black from here (wholeSeconds)
-constexpr float demoEndSeconds = 29.0f;      // second scene: last frame (wholeSeconds)
 constexpr int opaqueAlpha = 255;
 
 void decideScene(SceneTimeline &timeline, DemoClock &clock, Scene firstScene, Scene secondScene, float sceneTime,

@@ -5,6 +5,12 @@
 #include "demo_clock.hpp"
 #include "scene.hpp"
 
+// The timeline in counted seconds of the demo clock, each compared with >=.
+constexpr float fadeStartSeconds = 25.0f;    // first scene: fade overlay from here (wholeSeconds)
+constexpr float secondSceneSeconds = 30.0f;  // first scene: cut to the second (sceneTime)
+constexpr float coverStartSeconds = 20.0f;   // second scene: opaque black from here (wholeSeconds)
+constexpr float demoEndSeconds = 29.0f;      // second scene: last frame (wholeSeconds)
+
 struct SceneTimeline {
     bool secondSceneActive = false;  // from the cut on; never goes back
     int fadeLevel = 0;               // alpha of the black over the first scene, 0 to 255

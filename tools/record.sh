@@ -30,8 +30,6 @@ program=$(realpath "$program")
 
 readonly video_size=1280x720
 readonly video_fps=30
-readonly sheet_every_seconds=5
-readonly sheet_columns=4
 
 source "$root/tools/virtual-session.sh"
 mkdir -p "$out"
@@ -71,15 +69,8 @@ ffmpeg -nostdin -v error -ss "$offset" -t "$duration" -i "$capture" \
     -vf "scale=${video_size/x/:}:flags=lanczos,fps=$video_fps" -c:v libx264 -preset veryfast -crf 20 \
     -pix_fmt yuv420p -c:a aac -b:a 192k -movflags +faststart -y "$video"
 
-# Contact sheet: a still every 5 seconds from 2.5 s on, each labelled with its time.
-first_still=$(awk -v e="$sheet_every_seconds" 'BEGIN { print e / 2 }')
-stills=$(awk -v d="$duration" -v f="$first_still" -v e="$sheet_every_seconds" 'BEGIN { print int((d - f) / e) + 1 }')
-rows=$(((stills + sheet_columns - 1) / sheet_columns))
-label="drawtext=font=DejaVu Sans:fontsize=14:fontcolor=white:x=6:y=6:text='%{pts\\:hms\\:$first_still}'"
 sheet=$out/contact-sheet.png
-ffmpeg -nostdin -v error -ss "$first_still" -i "$video" \
-    -vf "fps=1/$sheet_every_seconds,scale=320:180,$label,tile=${sheet_columns}x${rows}:margin=4:padding=4" \
-    -frames:v 1 -y "$sheet"
+"$root/tools/contact-sheet.sh" "$video" "$sheet"
 
 files=("$video" "$sheet")
 for time in "${still_times[@]}"; do

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual display of its own (tools/virtual-session.sh), stopped afterwards.
+# Usage: with-display.sh COMMAND [ARGUMENT...]
+set -euo pipefail
+
+source "$(dirname "$0")/../../tools/virtual-session.sh"
+session_begin
+trap session_stop EXIT
+session_start_display 640x480
+"$@"

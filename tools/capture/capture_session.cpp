@@ -1,0 +1,200 @@
+// The capture's side of the demo's raylib calls, substituted at link time (GNU ld --wrap) for
+// this program only: every frame lasts exactly 1/rate s, each finished frame is read back before
+// it is presented and piped to the encoder, and the sound goes into the file, not to a device.
+// A failed capture ends the demo's loop through WindowShouldClose. BeginShaderMode and
+// DrawRectangle are only watched, to name the phase in the progress report.
+#include "capture_session.hpp"
+
+#include <chrono>
+#include <cstdio>
+
+#include <unistd.h>
+
+#include "ffmpeg_encoder.hpp"
+#include "raylib.h"
+#include "rlgl.h"
+#include "scene_timeline.hpp"
+
+using CaptureClock = std::chrono::steady_clock;
+
+struct CaptureRun {
+    CaptureSettings settings;
+    float frameSeconds = 0.0f;
+    std::string videoPath;  // the encoded frames, before the sound is muxed in
+    VideoEncoder encoder;
+    long frameCount = 0;
+    bool failed = false;  // ends the demo's loop at its next check
+    std::string trackPath;
+    bool trackPlayed = false;
+    CaptureClock::time_point started;
+    // What the frame being drawn shows, for the progress report.
+    unsigned int firstSceneShader = 0;
+    bool secondSceneDrawn = false;
+    int overlayAlpha = -1;  // the black drawn over the scene, -1 for none
+};
+
+static CaptureRun run;
+
+void beginCapture(CaptureSettings settings)
+{
+    run = CaptureRun();
+    run.settings = settings;
+    // As a raylib frame time is a float of the measured double, so is this one.
+    run.frameSeconds = static_cast<float>(1.0 / settings.framesPerSecond);
+    run.videoPath = settings.outputPath + ".video.mp4";
+    run.started = CaptureClock::now();
+}
+
+static double secondsSince(CaptureClock::time_point start)
+{
+    return std::chrono::duration<double>(CaptureClock::now() - start).count();
+}
+
+static void printMinutes(char *text, size_t size, double seconds)
+{
+    const long whole = static_cast<long>(seconds + 0.5);
+    std::snprintf(text, size, "%ld:%02ld", whole / 60, whole % 60);
+}
+
+static void printPhase(char *text, size_t size)
+{
+    const bool covered = run.overlayAlpha >= 0;
+    if (run.secondSceneDrawn) {
+        std::snprintf(text, size, "%s", covered ? "cover" : "second scene");
+    } else if (covered) {
+        std::snprintf(text, size, "fade %d/255", run.overlayAlpha);
+    } else {
+        std::snprintf(text, size, "first scene");
+    }
+}
+
+// Once per second of video: where the render is, and how long the rest should take.
+static void reportProgress()
+{
+    if (run.frameCount % run.settings.framesPerSecond != 0) return;
+    // Every counted second of the demo lasts one frame more than a second.
+    const long demoSeconds = static_cast<long>(secondSceneSeconds + demoEndSeconds);
+    const long expectedFrames = demoSeconds * (run.settings.framesPerSecond + 1);
+    const double elapsed = secondsSince(run.started);
+    const double framesPerSecond = static_cast<double>(run.frameCount) / elapsed;
+    const double left = static_cast<double>(expectedFrames - run.frameCount) / framesPerSecond;
+    char phase[32];
+    char videoTime[32];
+    char timeLeft[32];
+    printPhase(phase, sizeof phase);
+    printMinutes(videoTime, sizeof videoTime, static_cast<double>(run.frameCount) / run.settings.framesPerSecond);
+    printMinutes(timeLeft, sizeof timeLeft, left > 0.0 ? left : 0.0);
+    std::fprintf(stderr, "capture: frame %ld (%s of video), %s, %.1f frames/s, about %s left\n", run.frameCount,
+                 videoTime, phase, framesPerSecond, timeLeft);
+}
+
+static void stopCapture(const char *why)
+{
+    std::fprintf(stderr, "capture: %s\n", why);
+    run.failed = true;
+}
+
+// The frame is complete in the back buffer: read it (reading the default framebuffer resolves
+// its multisampling; raylib returns the rows top first) and hand it to the encoder.
+static void captureFrame()
+{
+    const int width = GetRenderWidth();
+    const int height = GetRenderHeight();
+    if (run.frameCount == 0) {
+        run.encoder = startVideoEncoder(width, height, run.settings.framesPerSecond, run.videoPath);
+        if (run.encoder.pid == -1) return stopCapture("cannot start the video encoder");
+    }
+    if (width != run.encoder.width || height != run.encoder.height) {
+        return stopCapture("the window changed its size during the capture");
+    }
+    unsigned char *pixels = rlReadScreenPixels(width, height);
+    const bool written = writeVideoFrame(run.encoder, pixels);
+    MemFree(pixels);
+    if (!written) return stopCapture("the video encoder stopped taking frames");
+    run.frameCount++;
+    reportProgress();
+}
+
+int endCapture()
+{
+    if (run.frameCount == 0) {
+        std::fputs("capture: the demo drew no frame\n", stderr);
+        return 1;
+    }
+    if (!finishVideoEncoder(run.encoder) || run.failed) {
+        std::fputs("capture: the video was not finished\n", stderr);
+        return 1;
+    }
+    const std::string track = run.trackPlayed ? run.trackPath : "";
+    if (!muxVideoWithTrack(run.videoPath, track, run.frameCount, run.settings.framesPerSecond,
+                           run.settings.outputPath)) {
+        std::fprintf(stderr, "capture: cannot mux the sound into %s\n", run.settings.outputPath.c_str());
+        return 1;
+    }
+    unlink(run.videoPath.c_str());
+    char took[32];
+    printMinutes(took, sizeof took, secondsSince(run.started));
+    std::fprintf(stderr, "capture: %ld frames (%.3f s at %d frames/s) rendered in %s\n", run.frameCount,
+                 static_cast<double>(run.frameCount) / run.settings.framesPerSecond, run.settings.framesPerSecond,
+                 took);
+    return 0;
+}
+
+extern "C" {
+
+void __real_EndDrawing(void);
+bool __real_WindowShouldClose(void);
+void __real_BeginShaderMode(Shader shader);
+void __real_DrawRectangle(int posX, int posY, int width, int height, Color color);
+
+float __wrap_GetFrameTime(void)
+{
+    return run.frameSeconds;
+}
+
+void __wrap_EndDrawing(void)
+{
+    // What EndDrawing does first; raylib's own call then finds nothing left to draw.
+    rlDrawRenderBatchActive();
+    if (!run.failed) captureFrame();
+    __real_EndDrawing();
+    run.overlayAlpha = -1;
+}
+
+bool __wrap_WindowShouldClose(void)
+{
+    return run.failed || __real_WindowShouldClose();
+}
+
+// No sound device: nothing plays aloud, and the track the demo starts goes into the file.
+void __wrap_InitAudioDevice(void) {}
+
+Sound __wrap_LoadSound(const char *fileName)
+{
+    if (access(fileName, R_OK) == 0) {
+        run.trackPath = fileName;
+    } else {
+        std::fprintf(stderr, "capture: cannot read %s; the video will be silent\n", fileName);
+    }
+    return Sound{};
+}
+
+// The demo starts its track before its first frame, so the track starts with the video.
+void __wrap_PlaySound(Sound)
+{
+    run.trackPlayed = true;
+}
+
+void __wrap_BeginShaderMode(Shader shader)
+{
+    if (run.firstSceneShader == 0) run.firstSceneShader = shader.id;
+    if (shader.id != run.firstSceneShader) run.secondSceneDrawn = true;
+    __real_BeginShaderMode(shader);
+}
+
+void __wrap_DrawRectangle(int posX, int posY, int width, int height, Color color)
+{
+    if (color.r == 0 && color.g == 0 && color.b == 0) run.overlayAlpha = color.a;
+    __real_DrawRectangle(posX, posY, width, height, color);
+}
+}
