@@ -150,7 +150,6 @@ function checkFade(run, cut, frameTimes, scenes, reference) {
         check('the fade reaches black before the cut', black.length > 0,
             `black for about ${blackExpected.toFixed(2)} s at ${rate}; screenshots in it from ${blackSeconds.toFixed(2)} s before the cut`);
 
-    if (process.env.FADE_DEBUG) for (const p of predictions) console.log(p.sample.seconds.toFixed(2), p.sample.frames, Math.round(255 * (1 - p.sample.mean)), p.low, p.high, p.sample.peak.toFixed(3));
     // A white scene shows the fade's alpha directly, and evenly over the whole page.
     if (scenes === 'white') {
         const wrong = predictions.filter(({ sample, low, high }) => {
