@@ -11,12 +11,13 @@ import { join } from 'node:path';
 import { launchChromium } from './chromium.mjs';
 import { decodePng, describe } from './picture.mjs';
 import { serveSite } from './site-server.mjs';
-import { check, checkTimeline, failures } from './timeline-checks.mjs';
+import { check, checkTimeline, failures, lit } from './timeline-checks.mjs';
 
-const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
 const cases = {
     'assets': { leftOut: [], screen: [320, 180], scenes: 'pictures', escapeAfterSeconds: null },
-    'missing-assets': { leftOut: ['assets.js', 'assets.data'], screen: [160, 90], scenes: 'white', escapeAfterSeconds: null },
+    'missing-assets': {
+        leftOut: ['assets.js', 'assets.data'], screen: [160, 90], scenes: 'white', escapeAfterSeconds: null,
+    },
     'escape': { leftOut: [], screen: [320, 180], scenes: 'pictures', escapeAfterSeconds: 3 },
 };
 const viewport = [320, 180];
@@ -25,8 +26,8 @@ const readySeconds = 60;  // page load and the program's download, on a busy mac
 const runSeconds = 150;   // the demo takes about a minute
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Seen by the test in the page before any of the page's own scripts: every animation frame's
-// time, and every audio context the program opens.
+// Put into the page before its own scripts: every animation frame's time, and every audio
+// context the program opens.
 const pageProbe = `
     window.testFrameTimes = [];
     requestAnimationFrame(function count(time) { testFrameTimes.push(time); requestAnimationFrame(count); });
@@ -34,7 +35,11 @@ const pageProbe = `
     window.AudioContext = class extends window.AudioContext {
         constructor(options) { super(options); testAudioContexts.push(this); }
     };`;
+const openAudio = `testAudioContexts.filter((context) => context.state !== 'closed')
+    .map((context) => context.state + ' at ' + context.sampleRate + ' Hz')`;
+const shown = (id) => `!document.getElementById('${id}').hidden`;
 
+const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
 const chosen = cases[caseName];
 if (!chosen) throw new Error(`no such case: ${caseName}`);
 rmSync(work, { recursive: true, force: true });
@@ -49,21 +54,28 @@ try {
     await site.close();
 }
 if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); screenshots and the browser's log in ${work}`);
+    console.log(`FAIL  ${failures.length} check(s); screenshots, the console and the browser's log in ${work}`);
     process.exit(1);
 }
 
-async function visit({ screen, scenes, escapeAfterSeconds }) {
+async function visit({ leftOut, screen, scenes, escapeAfterSeconds }) {
+    const page = browser.page;
+    const evaluate = async (expression) =>
+        (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const screenshot = async () =>
+        Buffer.from((await page('Page.captureScreenshot', { format: 'png' })).data, 'base64');
+
     const consoleLines = [];
     const errors = [];
     browser.onEvent(({ method, params }) => {
-        if (method === 'Runtime.consoleAPICalled')
+        if (method === 'Runtime.consoleAPICalled') {
             consoleLines.push(params.args.map((arg) => arg.value ?? arg.description).join(' '));
-        else if (method === 'Runtime.exceptionThrown') errors.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
-        else if (method === 'Log.entryAdded' && params.entry.level === 'error') errors.push(`${params.entry.text} ${params.entry.url ?? ''}`);
+        } else if (method === 'Runtime.exceptionThrown') {
+            errors.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
+        } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
+            errors.push(`${params.entry.text} ${params.entry.url ?? ''}`);
+        }
     });
-    const page = browser.page;
-    const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
     await page('Runtime.enable');
     await page('Log.enable');
     await page('Page.enable');
@@ -74,124 +86,120 @@ async function visit({ screen, scenes, escapeAfterSeconds }) {
     await page('Page.addScriptToEvaluateOnNewDocument', { source: pageProbe });
     await page('Page.navigate', { url: site.url });
 
-    // Before the click: the page waits and nothing plays.
-    const readySince = Date.now();
-    while (!(await evaluate('!document.getElementById("start-button").disabled'))) {
-        if (Date.now() - readySince > readySeconds * 1000) {
-            check('the page gets ready to start', false, `no start button within ${readySeconds} s`);
-            return;
-        }
-        await sleep(100);
+    // Before the click: the page waits, and nothing plays.
+    const asked = Date.now();
+    if (!(await waitFor('!document.getElementById("start-button").disabled'))) {
+        check('the page gets ready to start', false, `no start button within ${readySeconds} s`);
+        return;
     }
     await sleep(1500);
-    const before = await evaluate(`({ title: document.title, startShown: !document.getElementById('start').hidden,
-        audio: testAudioContexts.length, size: [innerWidth, innerHeight, screen.width, screen.height],
-        scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight })`);
-    check('before the click', before.startShown && before.audio === 0 && !consoleLines.some((line) => line.includes('raylib')),
-        `start screen ${before.startShown ? 'shown' : 'missing'}, ${before.audio} audio context(s), ` +
-        `${consoleLines.length} console line(s), ${((Date.now() - readySince) / 1000).toFixed(1)} s after the page was asked for`);
+    const before = await evaluate(`({ title: document.title, start: ${shown('start')}, audio: testAudioContexts.length,
+        size: [innerWidth, innerHeight, screen.width, screen.height],
+        scrolls: document.documentElement.scrollWidth > innerWidth
+            || document.documentElement.scrollHeight > innerHeight })`);
+    const started = consoleLines.some((line) => line.includes('raylib'));
+    const waited = ((Date.now() - asked) / 1000).toFixed(1);
+    check('before the click', before.start && before.audio === 0 && !started,
+        `start screen ${before.start ? 'shown' : 'missing'}, ${before.audio} audio context(s), ` +
+        `program ${started ? 'started' : 'waiting'}, ${waited} s after asking for the page`);
     check('the page', before.title === title && !before.scrolls,
-        `title "${before.title}", ${before.scrolls ? 'scroll bars' : 'no scroll bars'}, page ${before.size[0]}x${before.size[1]} ` +
-        `on a screen of ${before.size[2]}x${before.size[3]}`);
-    await saveScreenshot('before-click.png');
+        `title "${before.title}", ${before.scrolls ? 'scroll bars' : 'no scroll bars'}, ` +
+        `page ${before.size[0]}x${before.size[1]} on a screen of ${before.size[2]}x${before.size[3]}`);
+    writeFileSync(join(work, 'before-click.png'), await screenshot());
 
+    // Screenshots until the end screen, each with the animation frames counted and the audio
+    // contexts open just before it.
     await clickOn('start-button');
     const clickedAt = Date.now();
-
-    // Screenshots until the end screen, each with the animation frame count and the open audio
-    // contexts just before it.
+    const secondsSinceClick = () => (Date.now() - clickedAt) / 1000;
     const samples = [];
     let escapedAt = null;
-    while ((Date.now() - clickedAt) / 1000 < runSeconds) {
-        const state = await evaluate(`({ frames: testFrameTimes.length, ended: !document.getElementById('end').hidden,
-            audio: testAudioContexts.filter((context) => context.state !== 'closed')
-                .map((context) => context.state + ' at ' + context.sampleRate + ' Hz') })`);
-        const shot = Buffer.from((await page('Page.captureScreenshot', { format: 'png' })).data, 'base64');
-        const seconds = (Date.now() - clickedAt) / 1000;
-        samples.push({ seconds, png: shot, ...state, ...describe(decodePng(shot)) });
+    while (secondsSinceClick() < runSeconds) {
+        const state = await evaluate(`({ frames: testFrameTimes.length, ended: ${shown('end')},
+            audio: ${openAudio} })`);
+        const png = await screenshot();
+        samples.push({ seconds: secondsSinceClick(), png, ...state, ...describe(decodePng(png)) });
         if (state.ended) break;
-        if (escapeAfterSeconds !== null && escapedAt === null && firstLitSeconds(samples) !== null &&
-            seconds - firstLitSeconds(samples) >= escapeAfterSeconds) {
+        const firstPicture = samples.find(lit);
+        if (escapeAfterSeconds !== null && escapedAt === null && firstPicture &&
+            secondsSinceClick() - firstPicture.seconds >= escapeAfterSeconds) {
             await pressEscape();
-            escapedAt = (Date.now() - clickedAt) / 1000;
+            escapedAt = secondsSinceClick();
         }
         await sleep(50);
     }
     const frameTimes = await evaluate('testFrameTimes');
-    writeFileSync(join(work, 'samples.json'), JSON.stringify({ samples: samples.map(({ png, ...numbers }) => numbers), frameTimes }));
-    const ended = samples.at(-1);
+    const numbers = samples.map(({ png, ...rest }) => rest);
+    writeFileSync(join(work, 'samples.json'), JSON.stringify({ samples: numbers, frameTimes }));
+    writeFileSync(join(work, 'console.log'), consoleLines.join('\n') + '\n');
 
-    // The click started the sound: it plays from before the first picture.
-    const firstPicture = samples.find((sample) => sample.peak > 3 / 255 && !sample.ended);
+    // The click started the sound: it plays from before the first picture, and stops at the end.
+    const firstPicture = samples.find((sample) => lit(sample) && !sample.ended);
     const audio = firstPicture ? firstPicture.audio : [];
     check('Web Audio running at the first picture', audio.length === 1 && audio[0] === 'running at 44100 Hz',
         `${audio.join(', ') || 'no audio context'}`);
-    check('the end screen', ended.ended, ended.ended ? `after ${ended.seconds.toFixed(1)} s` : `not within ${runSeconds} s`);
-    const end = await evaluate(`({ note: document.getElementById('end-note').textContent,
-        audio: testAudioContexts.filter((context) => context.state !== 'closed').length })`);
-    check('the sound device closes with the program', end.audio === 0, `${end.audio} audio context(s) still open`);
+    const last = samples.at(-1);
+    check('the end screen', last.ended,
+        last.ended ? `after ${last.seconds.toFixed(1)} s` : `not within ${runSeconds} s`);
+    const end = await evaluate(`({ note: document.getElementById('end-note').textContent, audio: ${openAudio} })`);
+    check('the sound device closes with the program', end.audio.length === 0, end.audio.join(', ') || 'closed');
     check('the end screen says nothing went wrong', end.note === '', `"${end.note}"`);
-    writeFileSync(join(work, 'console.log'), consoleLines.join('\n') + '\n');
     checkConsole(consoleLines, scenes);
-    check('no errors in the page', errors.every(expectedError), errors.filter((error) => !expectedError(error)).join('; ') || 'none');
+    // Without the assets package the browser reports the files it could not find; nothing else.
+    const notFound = (name) => `404 (Not Found) ${site.url}${name}`;
+    const unexpected = errors.filter((error) => !leftOut.some((name) => error.includes(notFound(name))));
+    check('no errors in the page', unexpected.length === 0, unexpected.join('; ') || 'none');
 
-    if (escapeAfterSeconds !== null) {
-        check('Escape ends the demo', escapedAt !== null && ended.ended && ended.seconds - escapedAt <= 2,
-            escapedAt === null ? 'no picture to press Escape on' : `end screen ${(ended.seconds - escapedAt).toFixed(2)} s after Escape`);
-        await clickOn('again-button');
-        await sleep(500);
+    if (escapeAfterSeconds === null) {
+        checkTimeline(samples, frameTimes, scenes, work);
+        return;
+    }
+    check('Escape ends the demo', escapedAt !== null && last.ended && last.seconds - escapedAt <= 2,
+        escapedAt === null ? 'no picture to press Escape on'
+            : `end screen ${(last.seconds - escapedAt).toFixed(2)} s after it`);
+    await clickOn('again-button');
+    await sleep(500);
+    const again = await waitFor(`${shown('start')} && !${shown('end')}`);
+    check('play again starts over', again, again ? 'the start screen is back' : 'no start screen after the reload');
+
+    // waitFor(expression): polls the page until the expression holds, through a reload.
+    async function waitFor(expression) {
         const since = Date.now();
-        let again = false;
-        while (!again && Date.now() - since < readySeconds * 1000) {
-            again = await evaluate(`!document.getElementById('start').hidden && document.getElementById('end').hidden`).catch(() => false);
+        while (Date.now() - since < readySeconds * 1000) {
+            if (await evaluate(expression).catch(() => false)) return true;
             await sleep(100);
         }
-        check('play again starts over', again, again ? 'the start screen is back' : 'no start screen after the reload');
-    } else {
-        checkTimeline(samples, frameTimes, scenes, work);
-    }
-
-    function expectedError(error) {
-        // A site without its assets package: the browser reports the file it could not find.
-        return chosen.leftOut.some((name) => error.includes('404') && error.includes(`/${name}`));
+        return false;
     }
 
     async function clickOn(id) {
-        const box = await evaluate(`(() => { const r = document.getElementById('${id}').getBoundingClientRect();
-            return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+        const [x, y] = await evaluate(`(() => { const box = document.getElementById('${id}').getBoundingClientRect();
+            return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
         for (const type of ['mousePressed', 'mouseReleased'])
-            await page('Input.dispatchMouseEvent', { type, x: box[0], y: box[1], button: 'left', clickCount: 1 });
+            await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
     }
 
     async function pressEscape() {
         for (const type of ['keyDown', 'keyUp'])
             await page('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
     }
-
-    async function saveScreenshot(name) {
-        writeFileSync(join(work, name), Buffer.from((await page('Page.captureScreenshot', { format: 'png' })).data, 'base64'));
-    }
 }
 
-function firstLitSeconds(samples) {
-    const lit = samples.find((sample) => sample.peak > 3 / 255 && !sample.ended);
-    return lit ? lit.seconds : null;
-}
-
-// raylib's log: the scenes compiled (or, without the package, fell back to its default shader).
+// raylib's log: the scenes load and compile, or, without the package, each asset is reported
+// missing and both scenes fall back to raylib's default shader.
 function checkConsole(lines, scenes) {
     const count = (text) => lines.filter((line) => line.includes(text)).length;
     const programs = count('Program shader loaded successfully');
+    const assets = ['[beam2.fs]', '[beam3.fs]', '[sfx/ambient.mp3]'];
     if (scenes === 'pictures') {
-        const loaded = ['[beam2.fs] Text file loaded', '[beam3.fs] Text file loaded', '[sfx/ambient.mp3] File loaded']
-            .every((text) => count(text) === 1);
-        const failed = lines.filter((line) => /Failed|error/i.test(line));
-        check('both scenes and the track load and the scenes compile', loaded && programs === 3 && failed.length === 0,
+        const loaded = assets.every((name) => count(`${name} File loaded`) + count(`${name} Text file loaded`) === 1);
+        const failed = lines.filter((line) => /failed|error/i.test(line));
+        check('both scenes and the track load, and the scenes compile', loaded && programs === 3 && !failed.length,
             `${programs - 1} scene program(s) besides raylib's default; ${failed.join('; ') || 'no failures'}`);
     } else {
-        const missing = ['[beam2.fs] Failed to open', '[beam3.fs] Failed to open', '[sfx/ambient.mp3] Failed to open']
-            .every((text) => count(text) === 1);
-        check('the missing assets are reported and the scenes fall back to the default shader', missing && programs === 1,
-            `${missing ? 'all three reported missing' : 'not all three reported missing'}, ${programs} program(s)`);
+        const missing = assets.every((name) => count(`${name} Failed to open`) === 1);
+        check('the assets are reported missing, and the scenes fall back to the default shader',
+            missing && programs === 1,
+            `${missing ? 'all three' : 'not all three'} reported missing, ${programs} program(s)`);
     }
 }
