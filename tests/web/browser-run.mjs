@@ -3,7 +3,8 @@
 // demo, and screenshots follow it to the end screen; then the pictures are checked against the
 // timeline (timeline-checks.mjs), with the console, the sound device and the end screen.
 // Cases: assets (the whole demo), missing-assets (the site without its assets package, on a
-// screen reported smaller than the page), escape (Escape during the first scene, then play again).
+// screen reported smaller than the page), escape (Escape during the first scene, then play
+// again), no-webgl (a browser without WebGL: the end screen says so).
 // Usage: node browser-run.mjs <case> <site folder> <work folder> <chromium>
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -13,12 +14,18 @@ import { decodePng, describe } from './picture.mjs';
 import { serveSite } from './site-server.mjs';
 import { check, checkTimeline, failures, lit } from './timeline-checks.mjs';
 
+// What each case changes from a plain visit: files left out of the site, the screen size the
+// browser reports, its flags, what the scenes look like, when Escape is pressed, the end note.
+const plainVisit = {
+    leftOut: [], screen: [320, 180], flags: [], scenes: 'pictures', escapeAfterSeconds: null, endNote: '',
+};
 const cases = {
-    'assets': { leftOut: [], screen: [320, 180], scenes: 'pictures', escapeAfterSeconds: null },
-    'missing-assets': {
-        leftOut: ['assets.js', 'assets.data'], screen: [160, 90], scenes: 'white', escapeAfterSeconds: null,
+    'assets': {},
+    'missing-assets': { leftOut: ['assets.js', 'assets.data'], screen: [160, 90], scenes: 'white' },
+    'escape': { escapeAfterSeconds: 3 },
+    'no-webgl': {
+        flags: ['--disable-3d-apis'], scenes: null, endNote: 'This browser cannot show the demo: it needs WebGL 2.',
     },
-    'escape': { leftOut: [], screen: [320, 180], scenes: 'pictures', escapeAfterSeconds: 3 },
 };
 const viewport = [320, 180];
 const title = 'Morvask | demo';
@@ -40,13 +47,13 @@ const openAudio = `testAudioContexts.filter((context) => context.state !== 'clos
 const shown = (id) => `!document.getElementById('${id}').hidden`;
 
 const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
-const chosen = cases[caseName];
-if (!chosen) throw new Error(`no such case: ${caseName}`);
+if (!cases[caseName]) throw new Error(`no such case: ${caseName}`);
+const chosen = { ...plainVisit, ...cases[caseName] };
 rmSync(work, { recursive: true, force: true });
 mkdirSync(work, { recursive: true });
 
 const site = await serveSite(siteFolder, chosen.leftOut);
-const browser = await launchChromium(chromiumProgram, work);
+const browser = await launchChromium(chromiumProgram, work, chosen.flags);
 try {
     await visit(chosen);
 } finally {
@@ -58,7 +65,7 @@ if (failures.length) {
     process.exit(1);
 }
 
-async function visit({ leftOut, screen, scenes, escapeAfterSeconds }) {
+async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
     const page = browser.page;
     const evaluate = async (expression) =>
         (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
@@ -135,25 +142,29 @@ async function visit({ leftOut, screen, scenes, escapeAfterSeconds }) {
 
     // The click started the sound: it plays from before the first picture, and stops at the end.
     const firstPicture = samples.find((sample) => lit(sample) && !sample.ended);
-    const audio = firstPicture ? firstPicture.audio : [];
-    check('Web Audio running at the first picture', audio.length === 1 && audio[0] === 'running at 44100 Hz',
-        `${audio.join(', ') || 'no audio context'}`);
+    if (scenes) {
+        const audio = firstPicture ? firstPicture.audio : [];
+        check('Web Audio running at the first picture', audio.length === 1 && audio[0] === 'running at 44100 Hz',
+            `${audio.join(', ') || 'no audio context'}`);
+    } else {
+        const opened = await evaluate('testAudioContexts.length');
+        check('no picture and no sound', !firstPicture && opened === 0,
+            `${firstPicture ? 'a picture' : 'no picture'}, ${opened} audio context(s) opened`);
+    }
     const last = samples.at(-1);
     check('the end screen', last.ended,
         last.ended ? `after ${last.seconds.toFixed(1)} s` : `not within ${runSeconds} s`);
     const end = await evaluate(`({ note: document.getElementById('end-note').textContent, audio: ${openAudio} })`);
     check('the sound device closes with the program', end.audio.length === 0, end.audio.join(', ') || 'closed');
-    check('the end screen says nothing went wrong', end.note === '', `"${end.note}"`);
-    checkConsole(consoleLines, scenes);
+    check("the end screen's note", end.note === endNote, `"${end.note}"`);
+    if (scenes) checkConsole(consoleLines, scenes);
     // Without the assets package the browser reports the files it could not find; nothing else.
     const notFound = (name) => `404 (Not Found) ${site.url}${name}`;
     const unexpected = errors.filter((error) => !leftOut.some((name) => error.includes(notFound(name))));
     check('no errors in the page', unexpected.length === 0, unexpected.join('; ') || 'none');
 
-    if (escapeAfterSeconds === null) {
-        checkTimeline(samples, frameTimes, scenes, work);
-        return;
-    }
+    if (scenes && escapeAfterSeconds === null) checkTimeline(samples, frameTimes, scenes, work);
+    if (escapeAfterSeconds === null) return;
     check('Escape ends the demo', escapedAt !== null && last.ended && last.seconds - escapedAt <= 2,
         escapedAt === null ? 'no picture to press Escape on'
             : `end screen ${(last.seconds - escapedAt).toFixed(2)} s after it`);

@@ -14,11 +14,13 @@ const browserFlags = [
     '--remote-debugging-pipe',
 ];
 
-// launchChromium(program, work folder): the browser, a session on one blank page, and its events.
-export async function launchChromium(program, work) {
+// launchChromium(program, work folder, more flags): the browser, a session on one blank page,
+// and its events.
+export async function launchChromium(program, work, moreFlags = []) {
     mkdirSync(join(work, 'profile'), { recursive: true });
     const log = openSync(join(work, 'chromium.log'), 'w');
-    const child = spawn(program, [...browserFlags, `--user-data-dir=${join(work, 'profile')}`, 'about:blank'], {
+    const flags = [...browserFlags, ...moreFlags, `--user-data-dir=${join(work, 'profile')}`, 'about:blank'];
+    const child = spawn(program, flags, {
         stdio: ['ignore', log, log, 'pipe', 'pipe'],
     });
     const exited = new Promise((resolve) => child.once('exit', resolve));
