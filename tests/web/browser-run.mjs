@@ -114,19 +114,21 @@ async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
         `page ${before.size[0]}x${before.size[1]} on a screen of ${before.size[2]}x${before.size[3]}`);
     writeFileSync(join(work, 'before-click.png'), await screenshot());
 
-    // Screenshots until the end screen, each with the animation frames counted and the audio
-    // contexts open just before it.
+    // Screenshots until the end screen, each between two looks at the page: the animation frames
+    // counted and the audio contexts open before it, and whether the end screen was up after it
+    // (then the screenshot may show either), with the frames counted by then.
     await clickOn('start-button');
     const clickedAt = Date.now();
     const secondsSinceClick = () => (Date.now() - clickedAt) / 1000;
     const samples = [];
     let escapedAt = null;
     while (secondsSinceClick() < runSeconds) {
-        const state = await evaluate(`({ frames: testFrameTimes.length, ended: ${shown('end')},
-            audio: ${openAudio} })`);
+        const state = await evaluate(`({ frames: testFrameTimes.length, audio: ${openAudio} })`);
         const png = await screenshot();
-        samples.push({ seconds: secondsSinceClick(), png, ...state, ...describe(decodePng(png)) });
-        if (state.ended) break;
+        const seconds = secondsSinceClick();
+        const after = await evaluate(`({ ended: ${shown('end')}, framesAfter: testFrameTimes.length })`);
+        samples.push({ seconds, png, ...state, ...after, ...describe(decodePng(png)) });
+        if (after.ended) break;
         const firstPicture = samples.find(lit);
         if (escapeAfterSeconds !== null && escapedAt === null && firstPicture &&
             secondsSinceClick() - firstPicture.seconds >= escapeAfterSeconds) {

@@ -53,16 +53,19 @@ export function checkTimeline(samples, frameTimes, scenes, work) {
         `end screen ${endScreen ? `${endScreen.seconds.toFixed(1)} s` : 'never'}`);
     if (!inOrder) return;
 
-    // Each edge lies between the screenshot before it (or the click) and the first one after it.
-    const before = (i) => (i > 0 ? run[i - 1].seconds : 0);
-    const edge = (i) => (before(i) + run[i].seconds) / 2;
+    // Each edge lies between the screenshot before it and the first one after it, placed midway.
+    // The first picture is the exception: start-up holds the page, and no screenshot is taken
+    // between the click and the first frame, so the first scene's length is a range.
+    const edge = (i) => (run[i - 1].seconds + run[i].seconds) / 2;
     const endEdge = (run.at(-1).seconds + endScreen.seconds) / 2;
-    const gaps = [first, cut, cover].map((i) => run[i].seconds - before(i));
+    const gaps = [cut, cover].map((i) => run[i].seconds - run[i - 1].seconds);
     gaps.push(endScreen.seconds - run.at(-1).seconds);
-    check('screenshots close enough at each edge', Math.max(...gaps) <= largestGapSeconds,
-        `${gaps.map((gap) => gap.toFixed(2)).join(', ')} s apart, wanted ${largestGapSeconds} at most`);
+    check('screenshots close enough at the cut, the cover and the end',
+        Math.max(...gaps) <= largestGapSeconds, `${gaps.map((gap) => gap.toFixed(2)).join(', ')} s apart, wanted ${largestGapSeconds} at most`);
+    const firstScene = [edge(cut) - run[first].seconds, edge(cut) - (first > 0 ? run[first - 1].seconds : 0)];
+    check("first scene's length", within(firstScene[0], firstSceneSpan) && within(firstScene[1], firstSceneSpan),
+        `${firstScene[0].toFixed(2)}-${firstScene[1].toFixed(2)} s, wanted ${firstSceneSpan[0]}-${firstSceneSpan[1]} s`);
     for (const [what, length, span] of [
-        ["first scene's length", edge(cut) - edge(first), firstSceneSpan],
         ["second scene's length", edge(cover) - edge(cut), secondSceneSpan],
         ["cover's length to the end screen", endEdge - edge(cover), coverSpan],
     ]) check(what, within(length, span), `${length.toFixed(2)} s, wanted ${span[0]}-${span[1]} s`);
