@@ -60,15 +60,16 @@ export function checkTimeline(samples, frameTimes, scenes, work) {
     const endEdge = (run.at(-1).seconds + endScreen.seconds) / 2;
     const gaps = [cut, cover].map((i) => run[i].seconds - run[i - 1].seconds);
     gaps.push(endScreen.seconds - run.at(-1).seconds);
-    check('screenshots close enough at the cut, the cover and the end',
-        Math.max(...gaps) <= largestGapSeconds, `${gaps.map((gap) => gap.toFixed(2)).join(', ')} s apart, wanted ${largestGapSeconds} at most`);
+    check('screenshots close enough at the cut, the cover and the end', Math.max(...gaps) <= largestGapSeconds,
+        `${gaps.map((gap) => gap.toFixed(2)).join(', ')} s apart, wanted ${largestGapSeconds} at most`);
+    const wanted = (span) => `wanted ${span[0]}-${span[1]} s`;
     const firstScene = [edge(cut) - run[first].seconds, edge(cut) - (first > 0 ? run[first - 1].seconds : 0)];
-    check("first scene's length", within(firstScene[0], firstSceneSpan) && within(firstScene[1], firstSceneSpan),
-        `${firstScene[0].toFixed(2)}-${firstScene[1].toFixed(2)} s, wanted ${firstSceneSpan[0]}-${firstSceneSpan[1]} s`);
+    check("first scene's length", firstScene.every((length) => within(length, firstSceneSpan)),
+        `${firstScene.map((length) => length.toFixed(2)).join('-')} s, ${wanted(firstSceneSpan)}`);
     for (const [what, length, span] of [
         ["second scene's length", edge(cover) - edge(cut), secondSceneSpan],
         ["cover's length to the end screen", endEdge - edge(cover), coverSpan],
-    ]) check(what, within(length, span), `${length.toFixed(2)} s, wanted ${span[0]}-${span[1]} s`);
+    ]) check(what, within(length, span), `${length.toFixed(2)} s, ${wanted(span)}`);
 
     const secondScene = run.slice(cut, cover);
     const notSecond = secondScene.filter((sample) => !secondSceneShows(sample));
