@@ -31,6 +31,7 @@ const viewport = [320, 180];
 const title = 'Morvask | demo';
 const readySeconds = 60;  // page load and the program's download, on a busy machine
 const runSeconds = 150;   // the demo takes about a minute
+const sampleSleepMs = 100;  // between screenshots, which cost the software renderer time too
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Put into the page before its own scripts: every animation frame's time, and every audio
@@ -70,7 +71,7 @@ async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
     const evaluate = async (expression) =>
         (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
     const screenshot = async () =>
-        Buffer.from((await page('Page.captureScreenshot', { format: 'png' })).data, 'base64');
+        Buffer.from((await page('Page.captureScreenshot', { format: 'png', optimizeForSpeed: true })).data, 'base64');
 
     const consoleLines = [];
     const errors = [];
@@ -135,7 +136,7 @@ async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
             await pressEscape();
             escapedAt = secondsSinceClick();
         }
-        await sleep(50);
+        await sleep(sampleSleepMs);
     }
     const frameTimes = await evaluate('testFrameTimes');
     const numbers = samples.map(({ png, ...rest }) => rest);
