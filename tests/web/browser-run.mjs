@@ -6,7 +6,7 @@
 // screen reported smaller than the page), escape (Escape during the first scene, then play
 // again), no-webgl (a browser without WebGL: the end screen says so).
 // Usage: node browser-run.mjs <case> <site folder> <work folder> <chromium>
-import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { launchChromium } from './chromium.mjs';
@@ -49,6 +49,10 @@ const shown = (id) => `!document.getElementById('${id}').hidden`;
 
 const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
 if (!cases[caseName]) throw new Error(`no such case: ${caseName}`);
+if (!existsSync(join(siteFolder, 'index.html'))) {
+    console.log(`FAIL  no web build in ${siteFolder}: tools/build-web.sh makes it`);
+    process.exit(1);
+}
 const chosen = { ...plainVisit, ...cases[caseName] };
 rmSync(work, { recursive: true, force: true });
 mkdirSync(work, { recursive: true });

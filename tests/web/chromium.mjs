@@ -24,6 +24,10 @@ export async function launchChromium(program, work, moreFlags = []) {
         stdio: ['ignore', log, log, 'pipe', 'pipe'],
     });
     const exited = new Promise((resolve) => child.once('exit', resolve));
+    // However the driver ends (an error, a time limit's signal), the browser goes with it.
+    const running = () => child.exitCode === null && child.signalCode === null;
+    process.once('exit', () => running() && child.kill('SIGKILL'));
+    for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(1));
     const toBrowser = child.stdio[3];
     const fromBrowser = child.stdio[4];
 
@@ -74,7 +78,7 @@ export async function launchChromium(program, work, moreFlags = []) {
         onEvent: (listener) => listeners.push((message) => message.sessionId === sessionId && listener(message)),
         // close(): asks the browser to quit, and stops it by its id if it does not.
         async close() {
-            if (child.exitCode !== null || child.signalCode !== null) return;
+            if (!running()) return;
             send('Browser.close').catch(() => {});
             const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
             await exited;
