@@ -122,6 +122,7 @@ async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
     // Screenshots until the end screen, each between two looks at the page: the animation frames
     // counted and the audio contexts open before it, and whether the end screen was up after it
     // (then the screenshot may show either), with the frames counted by then.
+    const framesBeforeClick = await evaluate('testFrameTimes.length');
     await clickOn('start-button');
     const clickedAt = Date.now();
     const secondsSinceClick = () => (Date.now() - clickedAt) / 1000;
@@ -144,7 +145,7 @@ async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
     }
     const frameTimes = await evaluate('testFrameTimes');
     const numbers = samples.map(({ png, ...rest }) => rest);
-    writeFileSync(join(work, 'samples.json'), JSON.stringify({ samples: numbers, frameTimes }));
+    writeFileSync(join(work, 'samples.json'), JSON.stringify({ samples: numbers, frameTimes, framesBeforeClick }));
     writeFileSync(join(work, 'console.log'), consoleLines.join('\n') + '\n');
 
     // The click started the sound: it plays from before the first picture, and stops at the end.
@@ -170,7 +171,7 @@ async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
     const unexpected = errors.filter((error) => !leftOut.some((name) => error.includes(notFound(name))));
     check('no errors in the page', unexpected.length === 0, unexpected.join('; ') || 'none');
 
-    if (scenes && escapeAfterSeconds === null) checkTimeline(samples, frameTimes, scenes, work);
+    if (scenes && escapeAfterSeconds === null) checkTimeline(samples, frameTimes, framesBeforeClick, scenes, work);
     if (escapeAfterSeconds === null) return;
     check('Escape ends the demo', escapedAt !== null && last.ended && last.seconds - escapedAt <= 2,
         escapedAt === null ? 'no picture to press Escape on'

@@ -1,23 +1,17 @@
 // Checks screenshots of one whole run in the browser against the demo's timeline. Each sample
-// holds its time (seconds after the click), the count of animation frames before it was taken
-// and the picture's brightness (picture.mjs). The demo draws one frame per animation frame, so
-// the page's frame times give the fade's arithmetic: it steps once a frame, except on the frame
-// a counted second ticks, from 25 counted seconds to the cut at 30. Node only, no packages.
+// holds its time (seconds after the click), the animation frames counted before and after it
+// was taken, and the picture's brightness (picture.mjs). The demo draws one frame per animation
+// frame, so the page's own frame times, fed to the demo's clock and timeline exactly as the
+// program steps them, say on which frame the fade steps, the cut, the cover and the end must
+// come, whatever frame rate the software renderer reaches. Node only, no packages.
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-// Spans of the timeline in seconds, as in the desktop's end-to-end checks: a counted second
-// lasts one frame longer than a second, and start-up may take up to a second off the first scene.
-const firstSceneSpan = [28.5, 33.0];   // first picture to the cut: 30 counted seconds
-const secondSceneSpan = [19.5, 22.5];  // cut to cover: 20 counted seconds
-const coverSpan = [8.5, 10.5];         // cover to the end screen: 9 counted seconds
-const fadeCountedSeconds = 5;          // the fade runs from 25 counted seconds to the cut at 30
-
-const blackPeak = 3 / 255;      // no channel of any pixel above this: black
-const whiteFloor = 250 / 255;   // no channel of any pixel below this: flat white
-const largestGapSeconds = 0.6;  // between screenshots at an edge, which is placed to within half of it
-const shownFramesLater = 4;     // a screenshot shows the last frame counted before it, or up to this many later
-const sceneVariation = 0.25;    // how far the first scene's brightness strays from its steady median
+const blackPeak = 3 / 255;     // no channel of any pixel above this: black
+const whiteFloor = 250 / 255;  // no channel of any pixel below this: flat white
+const sceneVariation = 0.25;   // how far the first scene's brightness strays from its steady median
+const driftSeconds = 0.1;      // how far the page's frame times may drift from the demo's own over a run
+const startUpSteps = 20;       // start-up lengths tried, from none to a second
 
 export const failures = [];
 
@@ -30,17 +24,64 @@ export const lit = (sample) => sample.peak > blackPeak;
 const white = (sample) => sample.floor >= whiteFloor;
 const warm = (sample) => sample.mean >= 0.05 && sample.channels[0] > sample.channels[2];
 const cool = (sample) => sample.mean >= 0.05 && sample.channels[2] > sample.channels[0];
-const within = (value, [low, high]) => value >= low && value <= high;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? NaN;
+const range = (values) => [Math.min(...values), Math.max(...values)];
+const overlap = ([low, high], [from, to], slack) => low <= to + slack && high >= from - slack;
 
-// checkTimeline(samples, frame times in ms, 'pictures' | 'white', folder for stills)
-export function checkTimeline(samples, frameTimes, scenes, work) {
+// The frames a screenshot can show: from a little before the count taken before it (the page
+// draws its frames a frame or two before they reach the screen) to the count taken after it.
+const shown = (sample) => [sample.frames - 3, sample.framesAfter];
+
+// The demo clock's step (32-bit floats, in the program's order) and the seconds it is fed on the
+// frame drawn in animation frame i: raylib measures each frame as it ends, so the frame before.
+const f32 = Math.fround;
+function step(clock, seconds) {
+    clock.fraction = f32(f32(seconds) + clock.fraction);
+    if (clock.fraction >= 1) {
+        clock.whole = f32(1 + clock.whole);
+        clock.fraction = f32(clock.fraction - f32(1 + f32(seconds)));
+    }
+}
+const frameSeconds = (frameTimes, i) => (frameTimes[i - 1] - frameTimes[i - 2]) / 1000;
+
+// The first scene from the demo's first frame: that frame reports 0 s, the second the start-up.
+// Returns the frame of the cut, the fraction carried over, and the fade's alpha on each frame.
+function firstScene(frameTimes, firstFrame, startUp) {
+    const clock = { whole: 0, fraction: 0 };
+    const alpha = new Map();
+    let fade = 0;
+    for (let i = firstFrame; i < frameTimes.length; i++) {
+        step(clock, i === firstFrame ? 0 : i === firstFrame + 1 ? startUp : frameSeconds(frameTimes, i));
+        if (f32(clock.whole + clock.fraction) >= 30) return { cut: i, fraction: clock.fraction, alpha };
+        if (clock.whole >= 25) {
+            alpha.set(i, fade);
+            if (fade < 255 && clock.fraction >= 0) fade += 1;
+        }
+    }
+    return null;
+}
+
+// The second scene from the cut: the frames of the cover and of the end.
+function secondScene(frameTimes, cut, fraction) {
+    const clock = { whole: 0, fraction };
+    let cover = null;
+    for (let i = cut + 1; i < frameTimes.length; i++) {
+        step(clock, frameSeconds(frameTimes, i));
+        if (clock.whole >= 20 && cover === null) cover = i;
+        if (clock.whole >= 29) return { cover, end: i };
+    }
+    return { cover, end: null };
+}
+
+// checkTimeline(samples, frame times in ms, frames counted before the click, 'pictures' | 'white',
+// folder for stills)
+export function checkTimeline(samples, frameTimes, framesBeforeClick, scenes, work) {
     const run = samples.filter((sample) => !sample.ended);
     const endScreen = samples.find((sample) => sample.ended);
 
-    // The phases: first picture, the cut, the cover, the end screen. The cut is the second
-    // scene's look after the first scene's own: after the warm light in the hall (the scene
-    // opens on blue shadow), or with white scenes after the fade.
+    // The phases as the screenshots show them: the first picture, the cut, the cover, the end
+    // screen. The cut is the second scene's look after the first scene's own: after the warm
+    // light in the hall (the scene opens on blue shadow), or with white scenes after the fade.
     const secondSceneShows = scenes === 'pictures' ? cool : white;
     const firstSceneShows = scenes === 'pictures' ? warm : (sample) => !white(sample);
     const first = run.findIndex(lit);
@@ -50,31 +91,13 @@ export function checkTimeline(samples, frameTimes, scenes, work) {
     const at = (i) => (i >= 0 ? `${run[i].seconds.toFixed(1)} s` : 'never');
     const inOrder = first >= 0 && firstSceneOwn > 0 && cut > 0 && cover > 0 && endScreen;
     check('the phases in order', inOrder, `first picture ${at(first)}, cut ${at(cut)}, cover ${at(cover)}, ` +
-        `end screen ${endScreen ? `${endScreen.seconds.toFixed(1)} s` : 'never'}`);
+        `end screen ${endScreen ? `${endScreen.seconds.toFixed(1)} s` : 'never'} after the click`);
     if (!inOrder) return;
 
-    // Each edge lies between the screenshot before it and the first one after it, placed midway.
-    // The first picture is the exception: start-up holds the page, and no screenshot is taken
-    // between the click and the first frame, so the first scene's length is a range.
-    const edge = (i) => (run[i - 1].seconds + run[i].seconds) / 2;
-    const endEdge = (run.at(-1).seconds + endScreen.seconds) / 2;
-    const gaps = [cut, cover].map((i) => run[i].seconds - run[i - 1].seconds);
-    gaps.push(endScreen.seconds - run.at(-1).seconds);
-    check('screenshots close enough at the cut, the cover and the end', Math.max(...gaps) <= largestGapSeconds,
-        `${gaps.map((gap) => gap.toFixed(2)).join(', ')} s apart, wanted ${largestGapSeconds} at most`);
-    const wanted = (span) => `wanted ${span[0]}-${span[1]} s`;
-    const firstScene = [edge(cut) - run[first].seconds, edge(cut) - (first > 0 ? run[first - 1].seconds : 0)];
-    check("first scene's length", firstScene.every((length) => within(length, firstSceneSpan)),
-        `${firstScene.map((length) => length.toFixed(2)).join('-')} s, ${wanted(firstSceneSpan)}`);
-    for (const [what, length, span] of [
-        ["second scene's length", edge(cover) - edge(cut), secondSceneSpan],
-        ["cover's length to the end screen", endEdge - edge(cover), coverSpan],
-    ]) check(what, within(length, span), `${length.toFixed(2)} s, ${wanted(span)}`);
-
-    const secondScene = run.slice(cut, cover);
-    const notSecond = secondScene.filter((sample) => !secondSceneShows(sample));
+    const secondScenePictures = run.slice(cut, cover);
+    const notSecond = secondScenePictures.filter((sample) => !secondSceneShows(sample));
     check('the second scene holds until the cover', notSecond.length === 0,
-        `${notSecond.length} of ${secondScene.length} screenshots not the second scene`);
+        `${notSecond.length} of ${secondScenePictures.length} screenshots not the second scene`);
     const covered = run.slice(cover);
     check('the cover is black over the whole page until the end', covered.every((sample) => !lit(sample)),
         `${covered.filter(lit).length} of ${covered.length} screenshots not black`);
@@ -82,7 +105,7 @@ export function checkTimeline(samples, frameTimes, scenes, work) {
     const between = (list, from, to) => list.filter((sample) => sample.seconds >= from && sample.seconds <= to);
     const steadyFirst = between(run, run[first].seconds + 15, run[first].seconds + 23);
     if (scenes === 'pictures') {
-        const steadySecond = between(secondScene, run[cut].seconds + 2, run[cover].seconds - 2);
+        const steadySecond = between(secondScenePictures, run[cut].seconds + 2, run[cover].seconds - 2);
         const picture = (sample) => sample.peak >= 0.3 && sample.peak - sample.floor >= 0.05;
         check('the first scene: a warm picture',
             steadyFirst.length > 0 && steadyFirst.every((s) => warm(s) && picture(s)), describeSamples(steadyFirst));
@@ -90,11 +113,9 @@ export function checkTimeline(samples, frameTimes, scenes, work) {
             steadySecond.length > 0 && steadySecond.every((s) => cool(s) && picture(s)), describeSamples(steadySecond));
     } else {
         const plainFirst = run.slice(first, firstSceneOwn);
-        check('both scenes white', plainFirst.length > 0 && plainFirst.every(white) && secondScene.every(white),
-            `${plainFirst.length} and ${secondScene.length} screenshots`);
+        check('both scenes white', plainFirst.length > 0 && plainFirst.every(white) && secondScenePictures.every(white),
+            `${plainFirst.length} and ${secondScenePictures.length} screenshots`);
     }
-
-    checkFade(run, cut, frameTimes, scenes, median(steadyFirst.map((sample) => sample.mean)));
 
     const distance = (sample, seconds) => Math.abs(sample.seconds - seconds);
     const nearest = (seconds) => run.reduce((best, s) => (distance(s, seconds) < distance(best, seconds) ? s : best));
@@ -104,52 +125,90 @@ export function checkTimeline(samples, frameTimes, scenes, work) {
         'end-screen': endScreen,
     };
     for (const [name, sample] of Object.entries(stills)) writeFileSync(join(work, `${name}.png`), sample.png);
+
+    checkFrames(run, endScreen, { first, cut, cover }, frameTimes, framesBeforeClick, scenes,
+        median(steadyFirst.map((sample) => sample.mean)));
 }
 
-// The fade from the arithmetic. It begins on the tick to 25 counted seconds; up to the cut at 30
-// come frames whose times add up to 5 s and the 5 frames that tick (their time does not count).
-// Its n-th frame shows alpha n minus the ticks so far. A screenshot shows the frame drawn in the
-// last animation frame counted before it, or one a little later; the cut lies between two
-// screenshots. So each screenshot gets the range of alphas its frames can show.
-// The frame of the cut itself draws the second scene before its first uniforms arrive, which
-// makes a scene nearly black: a dark screenshot just before the cut may show that frame.
-function checkFade(run, cut, frameTimes, scenes, reference) {
-    const fadeStart = (cutFrame) => {
-        let frame = cutFrame, frameMs = 0, frames = 0;
-        while (frame > 0 && frameMs < fadeCountedSeconds * 1000) {
-            frameMs += frameTimes[frame] - frameTimes[frame - 1];
-            frame -= 1;
-            frames += 1;
+// The timeline in frames. The frame of the cut lies after the frames the screenshot before it can
+// show and no later than the one after it shows; the same for the cover and the end. The frame of
+// the cut itself draws the second scene before its first uniforms arrive, which makes a scene
+// nearly black: a dark screenshot just before the cut may show that frame. Start-up is not seen
+// (it holds the page), so every first frame between the click and the first picture is tried with
+// start-ups from none to a second: those that put the cut where it was seen predict the rest.
+function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scenes, reference) {
+    const lastBefore = scenes === 'pictures' && run[phases.cut - 1].mean < 0.05 ? phases.cut - 2 : phases.cut - 1;
+    const seen = {
+        cut: [shown(run[lastBefore])[0] + 1, shown(run[phases.cut])[1]],
+        cover: [shown(run[phases.cover - 1])[0] + 1, shown(run[phases.cover])[1]],
+        end: [run.at(-1).framesAfter - 2, endScreen.framesAfter],
+    };
+    const seconds = (frame) => (frameTimes[frame] - frameTimes[framesBeforeClick - 1]) / 1000;  // since the click
+    const perSecond = (from, to) => (to - from) / (seconds(to) - seconds(from));
+    const slack = (from, to) => Math.ceil(driftSeconds * perSecond(from, to)) + 1;
+    const frames = ([from, to]) => `${from}-${to} (${seconds(from).toFixed(2)}-${seconds(to).toFixed(2)} s)`;
+
+    // Each edge seen to within half a counted second, or the check could not tell a second apart.
+    const widths = Object.entries(seen).map(([name, [from, to]]) =>
+        [name, to - from, perSecond(Math.max(from - 60, framesBeforeClick + 1), to)]);
+    check('screenshots close enough to place each edge within half a counted second',
+        widths.every(([, width, rate]) => width <= rate / 2),
+        widths.map(([name, width, rate]) => `${name} within ${width} frames at ${rate.toFixed(0)} a second`)
+            .join(', '));
+
+    const firstFrames = [framesBeforeClick, shown(run[phases.first])[1]];
+    const startUpLimit = Math.min(1, seconds(firstFrames[1] + 1));
+    const tried = [];
+    for (let firstFrame = firstFrames[0]; firstFrame <= firstFrames[1]; firstFrame++) {
+        for (let k = 0; k <= startUpSteps; k++) {
+            const scene = firstScene(frameTimes, firstFrame, (startUpLimit * k) / startUpSteps);
+            if (scene) tried.push(scene);
         }
-        return { frame: cutFrame - frames - fadeCountedSeconds, perSecond: frames / fadeCountedSeconds };
-    };
-    const shown = (sample) => [sample.frames - 1, sample.frames - 1 + shownFramesLater];
-    const alpha = (frame, start) => {
-        const steps = Math.max(frame - start.frame, 0);
-        return Math.min(steps - Math.floor(steps / (start.perSecond + 1)), 255);
-    };
-    const lastBefore = scenes === 'pictures' && run[cut - 1].mean < 0.05 ? cut - 2 : cut - 1;
-    const earliest = fadeStart(shown(run[lastBefore])[0] + 1);
-    const latest = fadeStart(shown(run[cut])[1]);
-    const fading = run.slice(0, lastBefore + 1).filter((sample) => shown(sample)[1] >= earliest.frame);
+    }
+    const cutSlack = slack(seen.cut[0] - 60, seen.cut[1]);
+    const fitting = tried.filter((scene) => overlap([scene.cut, scene.cut], seen.cut, cutSlack));
+    check('the cut after 30 counted seconds', fitting.length > 0,
+        `seen on frame ${frames(seen.cut)}; the clock puts it on ${frames(range(tried.map((s) => s.cut)))}`);
+    if (!fitting.length) return;
+
+    const after = fitting.map((scene) => secondScene(frameTimes, scene.cut, scene.fraction));
+    for (const [what, name, threshold] of [['the cover', 'cover', 20], ['the end', 'end', 29]]) {
+        const predicted = range(after.map((scene) => scene[name] ?? Infinity));
+        check(`${what} after ${threshold} counted seconds of the second scene`,
+            overlap(predicted, seen[name], slack(seen.cut[0], seen[name][1])),
+            `seen on frame ${frames(seen[name])}; the clock puts it on ${frames(predicted)}`);
+    }
+    checkFade(run.slice(0, lastBefore + 1), run[phases.cut], fitting, scenes, reference, perSecond);
+}
+
+// The fade: each screenshot before the cut can show the alphas of its frames in any start-up
+// that fits. Opaque black is exact whatever the scene; a white scene shows the alpha itself.
+function checkFade(beforeCut, cutSample, fitting, scenes, reference, perSecond) {
+    const fadeFrames = fitting.flatMap((scene) => [...scene.alpha.keys()]);
+    const fadeFrom = Math.min(...fadeFrames);
+    const fading = beforeCut.filter((sample) => shown(sample)[1] >= fadeFrom);
     if (!fading.length) {
         check('screenshots of the fade', false, 'none in the 5 counted seconds before the cut');
         return;
     }
-    const predicted = fading.map((sample) => ({
-        sample,
-        low: alpha(shown(sample)[0], latest),
-        high: alpha(shown(sample)[1], earliest),
-    }));
-    const rate = `${earliest.perSecond.toFixed(1)} frames a second`;
+    const predicted = fading.map((sample) => {
+        const alphas = [];
+        const [from, to] = shown(sample);
+        for (const scene of fitting) {
+            for (let frame = from; frame <= to; frame++) alphas.push(scene.alpha.get(frame) ?? 0);
+        }
+        const [low, high] = range(alphas);
+        return { sample, low, high };
+    });
+    const rate = `${perSecond(fadeFrom, Math.max(...fitting.map((scene) => scene.cut))).toFixed(1)} frames a second`;
 
-    // Opaque black is exact whatever the scene: where the arithmetic says 255, the page is black.
-    // Whether a screenshot must land there depends on the frame rate and the screenshots' spacing.
     const black = predicted.filter((p) => p.low === 255);
     check('black before the cut where the fade has reached 255', black.every((p) => !lit(p.sample)),
         `${black.filter((p) => !lit(p.sample)).length} of ${black.length} screenshot(s) black; ${rate} over the fade`);
-    const blackSeconds = (fadeCountedSeconds * earliest.perSecond - 255) / earliest.perSecond;
-    const largestGap = Math.max(...fading.map((sample, i) => (fading[i + 1] ?? run[cut]).seconds - sample.seconds));
+    // Whether a screenshot must land in the black depends on how long it lasts and their spacing.
+    const opaque = fitting.map((scene) => [...scene.alpha].filter(([, alpha]) => alpha === 255).length);
+    const blackSeconds = Math.min(...opaque) / perSecond(fadeFrom, Math.max(...fitting.map((scene) => scene.cut)));
+    const largestGap = Math.max(...fading.map((sample, i) => (fading[i + 1] ?? cutSample).seconds - sample.seconds));
     if (blackSeconds >= 2 * largestGap) {
         check('the fade reaches black before the cut', black.length > 0,
             `black for about ${blackSeconds.toFixed(2)} s at ${rate}, screenshots ${largestGap.toFixed(2)} s apart`);
@@ -169,9 +228,10 @@ function checkFade(run, cut, frameTimes, scenes, reference) {
         const { sample, low, high } = predicted.at(-1);
         const allowed = [(1 - high / 255) * reference * (1 - sceneVariation) - 0.005,
             (1 - low / 255) * reference * (1 + sceneVariation) + 0.005];
-        check('the first scene dimmed as predicted just before the cut', within(sample.mean, allowed),
-            `mean ${sample.mean.toFixed(3)} at alpha ${low}-${high}, ` +
-            `wanted ${allowed.map((v) => v.toFixed(3)).join('-')} (steady ${reference.toFixed(3)}); ${rate}`);
+        check('the first scene dimmed as predicted just before the cut',
+            sample.mean >= allowed[0] && sample.mean <= allowed[1],
+            `mean ${sample.mean.toFixed(3)} at alpha ${low}-${high}, wanted ` +
+            `${allowed.map((v) => v.toFixed(3)).join('-')} (steady ${reference.toFixed(3)}); ${rate}`);
     }
 }
 
