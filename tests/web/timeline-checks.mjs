@@ -173,10 +173,13 @@ function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scen
 
     const after = fitting.map((scene) => secondScene(frameTimes, scene.cut, scene.fraction));
     for (const [what, name, threshold] of [['the cover', 'cover', 20], ['the end', 'end', 29]]) {
-        const predicted = range(after.map((scene) => scene[name] ?? Infinity));
+        // A start-up that puts it after the last frame recorded cannot be the one that ran.
+        const reached = after.map((scene) => scene[name]).filter((frame) => frame !== null);
+        const predicted = reached.length ? range(reached) : null;
         check(`${what} after ${threshold} counted seconds of the second scene`,
-            overlap(predicted, seen[name], slack(seen.cut[0], seen[name][1])),
-            `seen on frame ${frames(seen[name])}; the clock puts it on ${frames(predicted)}`);
+            predicted !== null && overlap(predicted, seen[name], slack(seen.cut[0], seen[name][1])),
+            `seen on frame ${frames(seen[name])}; the clock puts it ` +
+            `${predicted ? `on ${frames(predicted)}` : 'after the last frame recorded'}`);
     }
     checkFade(run.slice(0, lastBefore + 1), run[phases.cut], fitting, scenes, reference, perSecond);
 }
