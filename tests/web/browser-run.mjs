@@ -32,6 +32,7 @@ const title = 'Morvask | demo';
 const readySeconds = 60;  // page load and the program's download, on a busy machine
 const runSeconds = 150;   // the demo takes about a minute
 const sampleSleepMs = 100;  // between screenshots, which cost the software renderer time too
+const visitSeconds = 225;   // the whole visit, inside CTest's time limit, so the browser is stopped here
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Put into the page before its own scripts: every animation frame's time, and every audio
@@ -57,6 +58,10 @@ const chosen = { ...plainVisit, ...cases[caseName] };
 rmSync(work, { recursive: true, force: true });
 mkdirSync(work, { recursive: true });
 
+setTimeout(() => {
+    console.log(`FAIL  the visit took more than ${visitSeconds} s`);
+    process.exit(1);
+}, visitSeconds * 1000).unref();
 const site = await serveSite(siteFolder, chosen.leftOut);
 const browser = await launchChromium(chromiumProgram, work, chosen.flags);
 try {
