@@ -10,8 +10,8 @@ import { join } from 'node:path';
 const blackPeak = 3 / 255;     // no channel of any pixel above this: black
 const whiteFloor = 250 / 255;  // no channel of any pixel below this: flat white
 const sceneVariation = 0.25;   // how far the first scene's brightness strays from its steady median
-const driftSeconds = 0.1;      // how far the page's frame times may drift from the demo's own over a run
-const startUpSteps = 20;       // start-up lengths tried, from none to a second
+const driftSeconds = 0.05;     // how far the page's frame times may drift from the demo's own over a scene
+const startUpSteps = 50;       // start-up lengths tried, from none to a second
 
 export const failures = [];
 
@@ -133,11 +133,19 @@ export function checkTimeline(samples, frameTimes, framesBeforeClick, scenes, wo
 // The timeline in frames. The frame of the cut lies after the frames the screenshot before it can
 // show and no later than the one after it shows; the same for the cover and the end. The frame of
 // the cut itself draws the second scene before its first uniforms arrive, which makes a scene
-// nearly black: a dark screenshot just before the cut may show that frame. Start-up is not seen
-// (it holds the page), so every first frame between the click and the first picture is tried with
-// start-ups from none to a second: those that put the cut where it was seen predict the rest.
+// nearly black: a dark screenshot just before the cut shows either that frame or the fade at
+// black. Start-up is not seen (it holds the page), so every first frame between the click and the
+// first picture is tried with start-ups from none to a second: those that put the cut where it
+// was seen (and the fade at black where that is what a dark screenshot shows) predict the rest.
+// A prediction is checked only as finely as the screenshots place its edge: a fault of one
+// counted second must not fit both.
 function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scenes, reference) {
-    const lastBefore = scenes === 'pictures' && run[phases.cut - 1].mean < 0.05 ? phases.cut - 2 : phases.cut - 1;
+    const dark = scenes === 'pictures' && run[phases.cut - 1].mean < 0.05 ? run[phases.cut - 1] : null;
+    const lastBefore = dark ? phases.cut - 2 : phases.cut - 1;
+    const cutHypotheses = dark
+        ? [{ seen: [shown(run[lastBefore])[0] + 1, shown(dark)[1]] },
+            { seen: [shown(dark)[0] + 1, shown(run[phases.cut])[1]], black: shown(dark) }]
+        : [{ seen: [shown(run[lastBefore])[0] + 1, shown(run[phases.cut])[1]] }];
     const seen = {
         cut: [shown(run[lastBefore])[0] + 1, shown(run[phases.cut])[1]],
         cover: [shown(run[phases.cover - 1])[0] + 1, shown(run[phases.cover])[1]],
@@ -148,14 +156,6 @@ function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scen
     const slack = (from, to) => Math.ceil(driftSeconds * perSecond(from, to)) + 1;
     const frames = ([from, to]) => `${from}-${to} (${seconds(from).toFixed(2)}-${seconds(to).toFixed(2)} s)`;
 
-    // Each edge seen to within half a counted second, or the check could not tell a second apart.
-    const widths = Object.entries(seen).map(([name, [from, to]]) =>
-        [name, to - from, perSecond(Math.max(from - 60, framesBeforeClick + 1), to)]);
-    check('screenshots close enough to place each edge within half a counted second',
-        widths.every(([, width, rate]) => width <= rate / 2),
-        widths.map(([name, width, rate]) => `${name} within ${width} frames at ${rate.toFixed(0)} a second`)
-            .join(', '));
-
     const firstFrames = [framesBeforeClick, shown(run[phases.first])[1]];
     const startUpLimit = Math.min(1, seconds(firstFrames[1] + 1));
     const tried = [];
@@ -165,8 +165,14 @@ function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scen
             if (scene) tried.push(scene);
         }
     }
-    const cutSlack = slack(seen.cut[0] - 60, seen.cut[1]);
-    const fitting = tried.filter((scene) => overlap([scene.cut, scene.cut], seen.cut, cutSlack));
+    const cutSlack = 2;  // start-ups tried are a fiftieth of a second apart
+    const opaque = (scene, [from, to]) => {
+        for (let frame = from; frame <= to; frame++) if (scene.alpha.get(frame) !== 255) return false;
+        return true;
+    };
+    const fitting = tried.filter((scene) => cutHypotheses.some((hypothesis) =>
+        overlap([scene.cut, scene.cut], hypothesis.seen, cutSlack)
+        && (!hypothesis.black || opaque(scene, hypothesis.black))));
     check('the cut after 30 counted seconds', fitting.length > 0,
         `seen on frame ${frames(seen.cut)}; the clock puts it on ${frames(range(tried.map((s) => s.cut)))}`);
     if (!fitting.length) return;
@@ -176,10 +182,15 @@ function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scen
         // A start-up that puts it after the last frame recorded cannot be the one that ran.
         const reached = after.map((scene) => scene[name]).filter((frame) => frame !== null);
         const predicted = reached.length ? range(reached) : null;
+        const edgeSlack = slack(seen.cut[0], seen[name][1]);
+        const counted = Math.round(perSecond(seen[name][0] - 60, seen[name][1])) + 1;  // frames in a counted second
+        const fits = (shift) => predicted !== null &&
+            overlap([predicted[0] + shift, predicted[1] + shift], seen[name], edgeSlack);
         check(`${what} after ${threshold} counted seconds of the second scene`,
-            predicted !== null && overlap(predicted, seen[name], slack(seen.cut[0], seen[name][1])),
+            fits(0) && !fits(counted) && !fits(-counted),
             `seen on frame ${frames(seen[name])}; the clock puts it ` +
-            `${predicted ? `on ${frames(predicted)}` : 'after the last frame recorded'}`);
+            `${predicted ? `on ${frames(predicted)}` : 'after the last frame recorded'}, ` +
+            `and a counted second (${counted} frames) off would${fits(counted) || fits(-counted) ? ' fit too' : ' not'}`);
     }
     checkFade(run.slice(0, lastBefore + 1), run[phases.cut], fitting, scenes, reference, perSecond);
 }
