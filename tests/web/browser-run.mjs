@@ -33,6 +33,7 @@ const readySeconds = 60;  // page load and the program's download, on a busy mac
 const runSeconds = 150;   // the demo takes about a minute
 const sampleSleepMs = 100;  // between screenshots, which cost the software renderer time too
 const visitSeconds = 225;   // the whole visit, inside CTest's time limit, so the browser is stopped here
+const audioSeconds = 5;     // from the click to the sound running, start-up included, on a busy machine
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Put into the page before its own scripts: every animation frame's time, and every audio
@@ -153,12 +154,17 @@ async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
     writeFileSync(join(work, 'samples.json'), JSON.stringify({ samples: numbers, frameTimes, framesBeforeClick }));
     writeFileSync(join(work, 'console.log'), consoleLines.join('\n') + '\n');
 
-    // The click started the sound: it plays from before the first picture, and stops at the end.
+    // The click started the sound: its context opens suspended and resumes at once, and runs
+    // until the program ends; then it is closed.
     const firstPicture = samples.find((sample) => lit(sample) && !sample.ended);
     if (scenes) {
-        const audio = firstPicture ? firstPicture.audio : [];
-        check('Web Audio running at the first picture', audio.length === 1 && audio[0] === 'running at 44100 Hz',
-            `${audio.join(', ') || 'no audio context'}`);
+        const playing = (sample) => sample.audio.length === 1 && sample.audio[0] === 'running at 44100 Hz';
+        const from = samples.findIndex(playing);
+        const during = samples.slice(from).filter((sample) => !sample.ended);
+        check('Web Audio running from the click to the end', from >= 0 && samples[from].seconds <= audioSeconds &&
+            during.every(playing), from < 0 ? `never: ${samples[0].audio.join(', ') || 'no audio context'}`
+            : `${samples[from].audio[0]} ${samples[from].seconds.toFixed(1)} s after the click, ` +
+              `${during.filter((sample) => !playing(sample)).length} screenshots later without`);
     } else {
         const opened = await evaluate('testAudioContexts.length');
         check('no picture and no sound', !firstPicture && opened === 0,

@@ -151,7 +151,8 @@ function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scen
         cover: [shown(run[phases.cover - 1])[0] + 1, shown(run[phases.cover])[1]],
         end: [run.at(-1).framesAfter - 2, endScreen.framesAfter],
     };
-    const seconds = (frame) => (frameTimes[frame] - frameTimes[framesBeforeClick - 1]) / 1000;  // since the click
+    const seconds = (frame) =>  // since the click
+        (frameTimes[Math.min(frame, frameTimes.length - 1)] - frameTimes[framesBeforeClick - 1]) / 1000;
     const perSecond = (from, to) => (to - from) / (seconds(to) - seconds(from));
     const slack = (from, to) => Math.ceil(driftSeconds * perSecond(from, to)) + 1;
     const frames = ([from, to]) => `${from}-${to} (${seconds(from).toFixed(2)}-${seconds(to).toFixed(2)} s)`;
@@ -176,42 +177,48 @@ function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scen
     check('the cut after 30 counted seconds', fitting.length > 0,
         `seen on frame ${frames(seen.cut)}; the clock puts it on ${frames(range(tried.map((s) => s.cut)))}`);
     if (!fitting.length) return;
+    const fittingFade = checkFade(run.slice(0, lastBefore + 1), run[phases.cut], fitting, scenes, reference, perSecond);
+    if (!fittingFade.length) return;
 
-    const after = fitting.map((scene) => secondScene(frameTimes, scene.cut, scene.fraction));
+    const after = fittingFade.map((scene) => secondScene(frameTimes, scene.cut, scene.fraction));
     for (const [what, name, threshold] of [['the cover', 'cover', 20], ['the end', 'end', 29]]) {
         // A start-up that puts it after the last frame recorded cannot be the one that ran.
         const reached = after.map((scene) => scene[name]).filter((frame) => frame !== null);
         const predicted = reached.length ? range(reached) : null;
         const edgeSlack = slack(seen.cut[0], seen[name][1]);
-        const counted = Math.round(perSecond(seen[name][0] - 60, seen[name][1])) + 1;  // frames in a counted second
+        const counted = Math.round(perSecond(seen[name][0] - 60, seen[name][1])) + 1;  // frames a counted second
         const fits = (shift) => predicted !== null &&
             overlap([predicted[0] + shift, predicted[1] + shift], seen[name], edgeSlack);
         check(`${what} after ${threshold} counted seconds of the second scene`,
             fits(0) && !fits(counted) && !fits(-counted),
             `seen on frame ${frames(seen[name])}; the clock puts it ` +
             `${predicted ? `on ${frames(predicted)}` : 'after the last frame recorded'}, ` +
-            `and a counted second (${counted} frames) off would${fits(counted) || fits(-counted) ? ' fit too' : ' not'}`);
+            `and a counted second (${counted} frames) off would ${fits(counted) || fits(-counted) ? 'fit too' : 'not'}`);
     }
-    checkFade(run.slice(0, lastBefore + 1), run[phases.cut], fitting, scenes, reference, perSecond);
 }
 
 // The fade: each screenshot before the cut can show the alphas of its frames in any start-up
-// that fits. Opaque black is exact whatever the scene; a white scene shows the alpha itself.
+// that fits. Opaque black is exact whatever the scene. A white scene shows the alpha itself, so
+// one start-up must fit every screenshot of its fade: a step a frame, none on tick frames.
+// Returns the start-ups that fit the fade as well as the cut.
 function checkFade(beforeCut, cutSample, fitting, scenes, reference, perSecond) {
     const fadeFrames = fitting.flatMap((scene) => [...scene.alpha.keys()]);
     const fadeFrom = Math.min(...fadeFrames);
     const fading = beforeCut.filter((sample) => shown(sample)[1] >= fadeFrom);
     if (!fading.length) {
         check('screenshots of the fade', false, 'none in the 5 counted seconds before the cut');
-        return;
+        return [];
     }
-    const predicted = fading.map((sample) => {
-        const alphas = [];
+    const alphas = (scenes, sample) => {
         const [from, to] = shown(sample);
-        for (const scene of fitting) {
-            for (let frame = from; frame <= to; frame++) alphas.push(scene.alpha.get(frame) ?? 0);
+        const values = [];
+        for (const scene of scenes) {
+            for (let frame = from; frame <= to; frame++) values.push(scene.alpha.get(frame) ?? 0);
         }
-        const [low, high] = range(alphas);
+        return range(values);
+    };
+    const predicted = fading.map((sample) => {
+        const [low, high] = alphas(fitting, sample);
         return { sample, low, high };
     });
     const rate = `${perSecond(fadeFrom, Math.max(...fitting.map((scene) => scene.cut))).toFixed(1)} frames a second`;
@@ -229,14 +236,19 @@ function checkFade(beforeCut, cutSample, fitting, scenes, reference, perSecond) 
     }
 
     if (scenes === 'white') {
-        // A white scene shows the fade's alpha itself, evenly over the whole page.
         const shownAlpha = (sample) => Math.round(255 * (1 - sample.mean));
-        const wrong = predicted.filter(({ sample, low, high }) =>
-            shownAlpha(sample) < low - 2 || shownAlpha(sample) > high + 2 || sample.peak - sample.floor > 2 / 255);
-        check('the fade steps once a frame, skipping tick frames, over the whole page', wrong.length === 0,
-            `${fading.length} screenshots in the fade; ` + (wrong.map(({ sample, low, high }) =>
-                `alpha ${shownAlpha(sample)} (spread ${(255 * (sample.peak - sample.floor)).toFixed(0)}) ` +
-                `at ${sample.seconds.toFixed(2)} s, predicted ${low}-${high}`).join('; ') || 'each as predicted'));
+        const uneven = fading.filter((sample) => sample.peak - sample.floor > 2 / 255);
+        check('the fade even over the whole page', uneven.length === 0,
+            `${uneven.length} of ${fading.length} screenshots uneven`);
+        const agrees = (scene, sample) => {
+            const [low, high] = alphas([scene], sample);
+            return shownAlpha(sample) >= low - 2 && shownAlpha(sample) <= high + 2;
+        };
+        const fits = fitting.filter((scene) => fading.every((sample) => agrees(scene, sample)));
+        check('the fade: a step a frame, as the clock says', fits.length > 0,
+            `${fits.length} of ${fitting.length} start-ups fit all ${fading.length} screenshots of the fade; ` +
+            predicted.map(({ sample, low, high }) => `${shownAlpha(sample)} in ${low}-${high}`).join(', '));
+        return fits;
     } else {
         // A picture dims by the fade's alpha, give or take what the scene itself does meanwhile.
         const { sample, low, high } = predicted.at(-1);
@@ -246,6 +258,7 @@ function checkFade(beforeCut, cutSample, fitting, scenes, reference, perSecond) 
             sample.mean >= allowed[0] && sample.mean <= allowed[1],
             `mean ${sample.mean.toFixed(3)} at alpha ${low}-${high}, wanted ` +
             `${allowed.map((v) => v.toFixed(3)).join('-')} (steady ${reference.toFixed(3)}); ${rate}`);
+        return fitting;
     }
 }
 
