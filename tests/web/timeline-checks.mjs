@@ -189,11 +189,11 @@ function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scen
         const counted = Math.round(perSecond(seen[name][0] - 60, seen[name][1])) + 1;  // frames a counted second
         const fits = (shift) => predicted !== null &&
             overlap([predicted[0] + shift, predicted[1] + shift], seen[name], edgeSlack);
-        check(`${what} after ${threshold} counted seconds of the second scene`,
-            fits(0) && !fits(counted) && !fits(-counted),
+        const secondOffFits = fits(counted) || fits(-counted);
+        check(`${what} after ${threshold} counted seconds of the second scene`, fits(0) && !secondOffFits,
             `seen on frame ${frames(seen[name])}; the clock puts it ` +
             `${predicted ? `on ${frames(predicted)}` : 'after the last frame recorded'}, ` +
-            `and a counted second (${counted} frames) off would ${fits(counted) || fits(-counted) ? 'fit too' : 'not'}`);
+            `and a counted second (${counted} frames) off would ${secondOffFits ? 'fit too' : 'not'}`);
     }
 }
 
