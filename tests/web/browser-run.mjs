@@ -1,0 +1,235 @@
+// One visit to the web build in Debian's headless Chromium, as a viewer would make it: the page
+// opens at a small viewport, nothing plays before the click, a real (trusted) click starts the
+// demo, and screenshots follow it to the end screen; then the pictures are checked against the
+// timeline (timeline-checks.mjs), with the console, the sound device and the end screen.
+// Cases: assets (the whole demo), missing-assets (the site without its assets package, on a
+// screen reported smaller than the page), escape (Escape during the first scene, then play
+// again), no-webgl (a browser without WebGL: the end screen says so).
+// Usage: node browser-run.mjs <case> <site folder> <work folder> <chromium>
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { launchChromium } from './chromium.mjs';
+import { decodePng, describe } from './picture.mjs';
+import { serveSite } from './site-server.mjs';
+import { check, checkTimeline, failures, lit } from './timeline-checks.mjs';
+
+// What each case changes from a plain visit: files left out of the site, the screen size the
+// browser reports, its flags, what the scenes look like, when Escape is pressed, the end note.
+const plainVisit = {
+    leftOut: [], screen: [320, 180], flags: [], scenes: 'pictures', escapeAfterSeconds: null, endNote: '',
+};
+const cases = {
+    'assets': {},
+    'missing-assets': { leftOut: ['assets.js', 'assets.data'], screen: [160, 90], scenes: 'white' },
+    'escape': { escapeAfterSeconds: 3 },
+    'no-webgl': {
+        flags: ['--disable-3d-apis'], scenes: null, endNote: 'This browser cannot show the demo: it needs WebGL 2.',
+    },
+};
+const viewport = [320, 180];
+const title = 'Morvask | demo';
+const readySeconds = 60;  // page load and the program's download, on a busy machine
+const runSeconds = 150;   // the demo takes about a minute
+const sampleSleepMs = 100;  // between screenshots, which cost the software renderer time too
+const visitSeconds = 225;   // the whole visit, inside CTest's time limit, so the browser is stopped here
+const audioSeconds = 5;     // from the click to the sound running, start-up included, on a busy machine
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Put into the page before its own scripts: every animation frame's time, and every audio
+// context the program opens.
+const pageProbe = `
+    window.testFrameTimes = [];
+    requestAnimationFrame(function count(time) { testFrameTimes.push(time); requestAnimationFrame(count); });
+    window.testAudioContexts = [];
+    window.AudioContext = class extends window.AudioContext {
+        constructor(options) { super(options); testAudioContexts.push(this); }
+    };`;
+const openAudio = `testAudioContexts.filter((context) => context.state !== 'closed')
+    .map((context) => context.state + ' at ' + context.sampleRate + ' Hz')`;
+const shown = (id) => `!document.getElementById('${id}').hidden`;
+
+const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
+if (!cases[caseName]) throw new Error(`no such case: ${caseName}`);
+if (!existsSync(join(siteFolder, 'index.html'))) {
+    console.log(`FAIL  no web build in ${siteFolder}: tools/build-web.sh makes it`);
+    process.exit(1);
+}
+const chosen = { ...plainVisit, ...cases[caseName] };
+rmSync(work, { recursive: true, force: true });
+mkdirSync(work, { recursive: true });
+
+setTimeout(() => {
+    console.log(`FAIL  the visit took more than ${visitSeconds} s`);
+    process.exit(1);
+}, visitSeconds * 1000).unref();
+const site = await serveSite(siteFolder, chosen.leftOut);
+const browser = await launchChromium(chromiumProgram, work, chosen.flags);
+try {
+    await visit(chosen);
+} finally {
+    await browser.close();
+    await site.close();
+}
+if (failures.length) {
+    console.log(`FAIL  ${failures.length} check(s); screenshots, the console and the browser's log in ${work}`);
+    process.exit(1);
+}
+
+async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
+    const page = browser.page;
+    const evaluate = async (expression) =>
+        (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const screenshot = async () =>
+        Buffer.from((await page('Page.captureScreenshot', { format: 'png', optimizeForSpeed: true })).data, 'base64');
+
+    const consoleLines = [];
+    const errors = [];
+    browser.onEvent(({ method, params }) => {
+        if (method === 'Runtime.consoleAPICalled') {
+            consoleLines.push(params.args.map((arg) => arg.value ?? arg.description).join(' '));
+        } else if (method === 'Runtime.exceptionThrown') {
+            errors.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
+        } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
+            errors.push(`${params.entry.text} ${params.entry.url ?? ''}`);
+        }
+    });
+    await page('Runtime.enable');
+    await page('Log.enable');
+    await page('Page.enable');
+    await page('Emulation.setDeviceMetricsOverride', {
+        width: viewport[0], height: viewport[1], deviceScaleFactor: 1, mobile: false,
+        screenWidth: screen[0], screenHeight: screen[1],
+    });
+    await page('Page.addScriptToEvaluateOnNewDocument', { source: pageProbe });
+    await page('Page.navigate', { url: site.url });
+
+    // Before the click: the page waits, and nothing plays.
+    const asked = Date.now();
+    if (!(await waitFor('!document.getElementById("start-button").disabled'))) {
+        check('the page gets ready to start', false, `no start button within ${readySeconds} s`);
+        return;
+    }
+    await sleep(1500);
+    const before = await evaluate(`({ title: document.title, start: ${shown('start')}, audio: testAudioContexts.length,
+        size: [innerWidth, innerHeight, screen.width, screen.height],
+        scrolls: document.documentElement.scrollWidth > innerWidth
+            || document.documentElement.scrollHeight > innerHeight })`);
+    const started = consoleLines.some((line) => line.includes('raylib'));
+    const waited = ((Date.now() - asked) / 1000).toFixed(1);
+    check('before the click', before.start && before.audio === 0 && !started,
+        `start screen ${before.start ? 'shown' : 'missing'}, ${before.audio} audio context(s), ` +
+        `program ${started ? 'started' : 'waiting'}, ${waited} s after asking for the page`);
+    check('the page', before.title === title && !before.scrolls,
+        `title "${before.title}", ${before.scrolls ? 'scroll bars' : 'no scroll bars'}, ` +
+        `page ${before.size[0]}x${before.size[1]} on a screen of ${before.size[2]}x${before.size[3]}`);
+    writeFileSync(join(work, 'before-click.png'), await screenshot());
+
+    // Screenshots until the end screen, each between two looks at the page: the animation frames
+    // counted and the audio contexts open before it, and whether the end screen was up after it
+    // (then the screenshot may show either), with the frames counted by then.
+    const framesBeforeClick = await evaluate('testFrameTimes.length');
+    await clickOn('start-button');
+    const clickedAt = Date.now();
+    const secondsSinceClick = () => (Date.now() - clickedAt) / 1000;
+    const samples = [];
+    let escapedAt = null;
+    while (secondsSinceClick() < runSeconds) {
+        const state = await evaluate(`({ frames: testFrameTimes.length, audio: ${openAudio} })`);
+        const png = await screenshot();
+        const seconds = secondsSinceClick();
+        const after = await evaluate(`({ ended: ${shown('end')}, framesAfter: testFrameTimes.length })`);
+        samples.push({ seconds, png, ...state, ...after, ...describe(decodePng(png)) });
+        if (after.ended) break;
+        const firstPicture = samples.find(lit);
+        if (escapeAfterSeconds !== null && escapedAt === null && firstPicture &&
+            secondsSinceClick() - firstPicture.seconds >= escapeAfterSeconds) {
+            await pressEscape();
+            escapedAt = secondsSinceClick();
+        }
+        await sleep(sampleSleepMs);
+    }
+    const frameTimes = await evaluate('testFrameTimes');
+    const numbers = samples.map(({ png, ...rest }) => rest);
+    writeFileSync(join(work, 'samples.json'), JSON.stringify({ samples: numbers, frameTimes, framesBeforeClick }));
+    writeFileSync(join(work, 'console.log'), consoleLines.join('\n') + '\n');
+
+    // The click started the sound: its context opens suspended and resumes at once, and runs
+    // until the program ends; then it is closed.
+    const firstPicture = samples.find((sample) => lit(sample) && !sample.ended);
+    if (scenes) {
+        const playing = (sample) => sample.audio.length === 1 && sample.audio[0] === 'running at 44100 Hz';
+        const from = samples.findIndex(playing);
+        const during = samples.slice(from).filter((sample) => !sample.ended);
+        check('Web Audio running from the click to the end', from >= 0 && samples[from].seconds <= audioSeconds &&
+            during.every(playing), from < 0 ? `never: ${samples[0].audio.join(', ') || 'no audio context'}`
+            : `${samples[from].audio[0]} ${samples[from].seconds.toFixed(1)} s after the click, ` +
+              `${during.filter((sample) => !playing(sample)).length} screenshots later without`);
+    } else {
+        const opened = await evaluate('testAudioContexts.length');
+        check('no picture and no sound', !firstPicture && opened === 0,
+            `${firstPicture ? 'a picture' : 'no picture'}, ${opened} audio context(s) opened`);
+    }
+    const last = samples.at(-1);
+    check('the end screen', last.ended,
+        last.ended ? `after ${last.seconds.toFixed(1)} s` : `not within ${runSeconds} s`);
+    const end = await evaluate(`({ note: document.getElementById('end-note').textContent, audio: ${openAudio} })`);
+    check('the sound device closes with the program', end.audio.length === 0, end.audio.join(', ') || 'closed');
+    check("the end screen's note", end.note === endNote, `"${end.note}"`);
+    if (scenes) checkConsole(consoleLines, scenes);
+    // Without the assets package the browser reports the files it could not find; nothing else.
+    const notFound = (name) => `404 (Not Found) ${site.url}${name}`;
+    const unexpected = errors.filter((error) => !leftOut.some((name) => error.includes(notFound(name))));
+    check('no errors in the page', unexpected.length === 0, unexpected.join('; ') || 'none');
+
+    if (scenes && escapeAfterSeconds === null) checkTimeline(samples, frameTimes, framesBeforeClick, scenes, work);
+    if (escapeAfterSeconds === null) return;
+    check('Escape ends the demo', escapedAt !== null && last.ended && last.seconds - escapedAt <= 2,
+        escapedAt === null ? 'no picture to press Escape on'
+            : `end screen ${(last.seconds - escapedAt).toFixed(2)} s after it`);
+    await clickOn('again-button');
+    await sleep(500);
+    const again = await waitFor(`${shown('start')} && !${shown('end')}`);
+    check('play again starts over', again, again ? 'the start screen is back' : 'no start screen after the reload');
+
+    // waitFor(expression): polls the page until the expression holds, through a reload.
+    async function waitFor(expression) {
+        const since = Date.now();
+        while (Date.now() - since < readySeconds * 1000) {
+            if (await evaluate(expression).catch(() => false)) return true;
+            await sleep(100);
+        }
+        return false;
+    }
+
+    async function clickOn(id) {
+        const [x, y] = await evaluate(`(() => { const box = document.getElementById('${id}').getBoundingClientRect();
+            return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
+        for (const type of ['mousePressed', 'mouseReleased'])
+            await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    }
+
+    async function pressEscape() {
+        for (const type of ['keyDown', 'keyUp'])
+            await page('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+    }
+}
+
+// raylib's log: the scenes load and compile, or, without the package, each asset is reported
+// missing and both scenes fall back to raylib's default shader.
+function checkConsole(lines, scenes) {
+    const count = (text) => lines.filter((line) => line.includes(text)).length;
+    const programs = count('Program shader loaded successfully');
+    const assets = ['[beam2.fs]', '[beam3.fs]', '[sfx/ambient.mp3]'];
+    if (scenes === 'pictures') {
+        const loaded = assets.every((name) => count(`${name} File loaded`) + count(`${name} Text file loaded`) === 1);
+        const failed = lines.filter((line) => /failed|error/i.test(line));
+        check('both scenes and the track load, and the scenes compile', loaded && programs === 3 && !failed.length,
+            `${programs - 1} scene program(s) besides raylib's default; ${failed.join('; ') || 'no failures'}`);
+    } else {
+        const missing = assets.every((name) => count(`${name} Failed to open`) === 1);
+        check('the assets are reported missing, and the scenes fall back to the default shader',
+            missing && programs === 1,
+            `${missing ? 'all three' : 'not all three'} reported missing, ${programs} program(s)`);
+    }
+}

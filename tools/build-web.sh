@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the demo for web browsers (WebGL 2 and Web Audio) with Debian's emscripten: raylib for
+# the web once into the dependency cache (platform/web/ holds its patch and GLFW header), then
+# the program by the project's own CMake. Needs emscripten (tools/setup.sh installs it).
+# Writes <out-dir>/site, a static folder any web server can host, and prints its files' sizes;
+# with --zip DIR also the download morvask-<version>-web.zip into DIR.
+# Usage: tools/build-web.sh [--zip DIR] [out-dir]   (default out-dir: build-web)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+zip_dir=""
+if [ "${1:-}" = --zip ]; then
+    zip_dir=$(mkdir -p "$2" && cd "$2" && pwd)
+    shift 2
+fi
+out=$(mkdir -p "${1:-"$root/build-web"}" && cd "${1:-"$root/build-web"}" && pwd)
+source "$root/tools/deps.sh"
+
+# Debian's emscripten loads acorn from Debian's node modules, which a node installed from
+# elsewhere does not search.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+if ! command -v emcmake >/dev/null; then
+    echo "build-web: emscripten not found; tools/setup.sh installs Debian's" >&2
+    exit 1
+fi
+
+# What the cached raylib is built from: a change to either rebuilds it.
+web_inputs=(platform/web/raylib-web.patch platform/web/glfw-3.2-compat.h)
+
+# build_web_raylib <prefix>: raylib's web platform for WebGL 2 (GLSL ES 3.00 scenes), patched
+# and built from a copy of the shared source, so the source stays as every other build needs it.
+# Only the sysroot that Debian's emscripten ships ready-built is used; nothing is added to it.
+build_web_raylib() {
+    local prefix=$1 work="$1.work"
+    echo "build-web: building raylib for the web into $prefix"
+    rm -rf "$work" "$prefix"
+    cp -a "$deps_raylib_src" "$work"
+    patch -d "$work" -p1 --quiet <"$root/platform/web/raylib-web.patch"
+    emcmake cmake -S "$work" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DPLATFORM=Web -DOPENGL_VERSION="ES 3.0" -DBUILD_EXAMPLES=OFF \
+        -DCMAKE_C_FLAGS="-include $root/platform/web/glfw-3.2-compat.h"
+    cmake --build "$work/build" -j"$(nproc)"
+    cmake --install "$work/build"
+    rm -rf "$work"
+    (cd "$root" && sha256sum "${web_inputs[@]}") >"$prefix/inputs"
+    deps_mark_ready "$prefix"
+}
+
+deps_fetch_sources
+raylib_version=$(basename "$deps_raylib_src" | sed 's/^raylib-//; s/+.*//')
+prefix="$deps_cache/web-raylib-$raylib_version-emscripten-$(emcc -dumpversion)"
+if ! deps_variant_ready "$prefix" || ! (cd "$root" && sha256sum --check --status "$prefix/inputs"); then
+    build_web_raylib "$prefix" >&2
+fi
+
+# MORVASK_CMAKE_ARGS as for the desktop build (CI treats warnings as errors there too).
+emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DMORVASK_BUILD_TESTS=OFF \
+    -Draylib_DIR="$prefix/lib/cmake/raylib" ${MORVASK_CMAKE_ARGS:-} >&2
+cmake --build "$out" -j"$(nproc)" >&2
+
+site=$out/site
+echo "build-web: the site is $site (serve it, e.g. python3 -m http.server -d $site)"
+for file in "$site"/*; do
+    printf '  %-12s %8d bytes, %8d gzipped\n' "$(basename "$file")" "$(stat -c %s "$file")" \
+        "$(gzip -9c "$file" | wc -c)"
+done
+
+if [ -n "$zip_dir" ]; then
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
+    name=morvask-$version-web
+    rm -rf "${out:?}/$name" "$zip_dir/$name.zip"
+    cp -a "$site" "$out/$name"
+    (cd "$out" && cmake -E tar cf "$zip_dir/$name.zip" --format=zip "$name")
+    rm -rf "${out:?}/$name"
+    echo "build-web: $zip_dir/$name.zip, $(stat -c %s "$zip_dir/$name.zip") bytes"
+fi
