@@ -23,7 +23,7 @@ moments=40
 screen=1280x720
 out=$root/docs
 quick=""
-while getopts "b:r:m:s:o:q" option; do
+while getopts "b:r:m:s:o:qh" option; do
     case $option in
     b) build=$OPTARG ;;
     r) runs=$OPTARG ;;
@@ -31,6 +31,7 @@ while getopts "b:r:m:s:o:q" option; do
     s) screen=$OPTARG ;;
     o) out=$OPTARG ;;
     q) quick=yes ;;
+    h) sed -n '8,15p' "$0"; exit 0 ;;
     *) sed -n '8,15p' "$0" >&2; exit 2 ;;
     esac
 done
