@@ -159,6 +159,7 @@ class Page:
         self.f = f
         m = f.machine
         self.sound_khz = f"{int(m['sound_rate']) / 1000:g}"
+        self.track_khz = f"{int(m['track_rate']) / 1000:g}"
         self.bare_drawn = presented(f.bare, first_drawn)
         self.demo_drawn = presented(f.demo, first_drawn)
         self.startup_ratio = median(ratios(self.demo_drawn, self.bare_drawn))
@@ -227,7 +228,7 @@ class Page:
                 f"{demo_s:.2f} s after launch, the bare window its flat fill after {bare_s:.2f} s (medians). "
                 f"Beyond what the bare window does, the demo spends {track:.2f} s on the track "
                 f"({median(f.step('track_decode_s')):.2f} s decoding the MP3, "
-                f"{median(f.step('track_convert_s')):.2f} s converting it from 44.1 kHz to the device's "
+                f"{median(f.step('track_convert_s')):.2f} s converting it from {self.track_khz} kHz to the device's "
                 f"{self.sound_khz} kHz), {shaders:.2f} s compiling the two scenes, {sound:.2f} s opening the sound "
                 f"device, and {first:.2f} s on its first frame against {following:.2f} s on the next (Mesa's "
                 f"software renderer turns a shader into machine code at its first draw); {largest} weighs most. ")
@@ -235,8 +236,9 @@ class Page:
             silent_share = 1 - float(f.machine["track_silent_from_s"]) / float(f.machine["track_length_s"])
             estimate = (demo_s - (track - both)) / bare_s
             text += (f"What would remove most of it, measured on copies of the track: stored at the device's "
-                     f"rate it needs no conversion; cut where it falls silent it is {silent_share * 100:.0f}% "
-                     f"shorter to decode and to hold. With both, the track takes {both:.2f} s instead of "
+                     f"rate it needs no resampling, only a copy; cut where it falls silent it is "
+                     f"{silent_share * 100:.0f}% shorter to decode, convert and hold. With both, the track takes "
+                     f"{both:.2f} s instead of "
                      f"{track:.2f} s, which would bring the demo to about {estimate:.2f} times the bare window. "
                      "Decoding the track while the first frames are drawn (streaming it) would take it out of "
                      "start-up altogether.")
@@ -327,7 +329,8 @@ class Page:
         m = f.machine
         lines += [f"The track, and copies of it changed in the scratch folder only: it is "
                   f"{float(m['track_length_s']):.1f} s long and silent (below -90 dB) from "
-                  f"{float(m['track_silent_from_s']):.1f} s; the device runs at {self.sound_khz} kHz.", "",
+                  f"{float(m['track_silent_from_s']):.1f} s, sampled at {self.track_khz} kHz; the device runs at "
+                  f"{self.sound_khz} kHz.", "",
                   "| Track | decoding (s) | converting (s) | held (MB) | to the first frame (s) |",
                   "|---|---|---|---|---|"]
         for variant, label in TRACK_VARIANTS:

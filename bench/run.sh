@@ -113,6 +113,7 @@ silent_from=$(ffmpeg -nostdin -hide_banner -i "$track" -af silencedetect=noise=-
     awk -v length_s="$track_length" '/silence_start:/ { start = $NF } /silence_end:/ { end = $5 }
         END { print (start != "" && end + 0.1 >= length_s) ? start : length_s }')
 echo "track_length_s	$track_length" >>"$machine"
+echo "track_rate	$(ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of csv=p=0 "$track")" >>"$machine"
 echo "track_silent_from_s	$silent_from" >>"$machine"
 ffmpeg -nostdin -v error -i "$track" -t "$silent_from" -c copy "$(make_variant trimmed)/sfx/ambient.mp3"
 ffmpeg -nostdin -v error -i "$track" -ar "$sound_rate" -c:a libmp3lame -b:a 192k "$(make_variant 48khz)/sfx/ambient.mp3"
