@@ -49,10 +49,12 @@ def main():
         axes.axvline(swap.presented_s, color=colour, linestyle="--", linewidth=1)
         axes.text(swap.presented_s, 1.01, name, transform=axes.get_xaxis_transform(), color=colour, fontsize=9,
                   ha="center", va="bottom")
-    notes = [(swaps[0], f"window's own frame at {swaps[0].presented_s:.2f} s")]
+    # The start-up is narrow on a minute's scale: one note for both of its frames.
+    start = f"window's own frame at {swaps[0].presented_s:.2f} s"
+    notes = [(swaps[0], start)]
     if "first scene" in marks:
         first = marks["first scene"]
-        notes.append((first, f"first scene frame at {first.presented_s:.2f} s"))
+        notes = [(first, f"{start}, first scene frame at {first.presented_s:.2f} s")]
     if "cut" in marks:
         notes.append((marks["cut"], f"cut: {times_ms[swaps.index(marks['cut'])]:.0f} ms"))
     for swap, text in notes:

@@ -16,6 +16,7 @@ MEMORY_GOAL_MB = 10.0  # steady memory above the bare window, beyond the decoded
 TRACK_VARIANTS = [("as-shipped", "as shipped"), ("trimmed", "cut where it falls silent"),
                   ("48khz", "re-encoded at 48 kHz"), ("trimmed-48khz", "both")]
 ONE_SEARCHLIGHT = "beam3-one-searchlight"  # the second scene with one searchlight of its seven
+EMPTY_CACHE = "empty-shader-cache"  # the start-up steps with Mesa's shader cache empty
 STEPS = [("window_s", "window: `InitWindow` (context, default shader and font)"),
          ("sound_device_s", "sound device: `InitAudioDevice`"),
          ("track_decode_s", "track: decoding the MP3 (`LoadWave`)"),
@@ -24,13 +25,13 @@ STEPS = [("window_s", "window: `InitWindow` (context, default shader and font)")
          ("first_scene_load_s", "first scene: `LoadShader`"),
          ("second_scene_load_s", "second scene: `LoadShader`"),
          ("first_frame_s", "first frame: the first scene's first draw")]
-# What each scene spends its frame on, for when it misses its goal.
+# What each scene spends its frame on, and what would cut it, for when it misses its goal.
 SCENE_WORK = {
-    "beam2": "layered noise for every pixel: the haze, three octaves of shafts (twice on the floor) and "
-             "three layers of dust; fewer octaves or layers where they add little would bring it down",
-    "beam3": "its seven searchlights, each evaluated for every pixel in up to three loops (beam, glow and "
-             "reflection above the glass, the spectral fan below it, the strike on it); leaving out, for "
-             "each pixel, the searchlights too far off to light it would bring it down",
+    "beam2": "layered noise in every pixel: the haze, three octaves of shafts (twice on the floor) and three "
+             "layers of dust; fewer octaves or layers where they add little would cut it",
+    "beam3": "its seven searchlights, each evaluated in every pixel in up to three loops (beam, glow and "
+             "reflection above the glass, the spectral fan below it, the strike on it), over haze noise, "
+             "far beams and dust",
 }
 
 
@@ -116,7 +117,7 @@ class Figures:
 
         self.steps = {variant: [{k: float(v) for k, v in read_pairs(
             os.path.join(scratch, "steps", f"{variant}-{run}.txt")).items()} for run in run_numbers]
-            for variant, _ in TRACK_VARIANTS}
+            for variant in [variant for variant, _ in TRACK_VARIANTS] + [EMPTY_CACHE]}
 
     def step(self, name, variant="as-shipped"):
         return [run[name] for run in self.steps[variant]]
@@ -220,6 +221,12 @@ class Page:
         shaders = median(f.step("first_scene_load_s")) + median(f.step("second_scene_load_s"))
         first, following = median(f.step("first_frame_s")), median(f.step("next_frame_s"))
         sound = median(f.step("sound_device_s"))
+        totals = f.step("startup_s")
+        track_share = median(ratios(f.track_s(), totals))
+        shader_share = median(ratios([a + b for a, b in zip(f.step("first_scene_load_s"),
+                                                            f.step("second_scene_load_s"))], totals))
+        cold_shaders = median(f.step("first_scene_load_s", EMPTY_CACHE)) + median(
+            f.step("second_scene_load_s", EMPTY_CACHE))
         parts = {"the track": track, "compiling the scenes": shaders, "the sound device": sound,
                  "the first frame's extra cost": first - following}
         largest = max(parts, key=parts.get)
@@ -230,20 +237,26 @@ class Page:
                 f"({median(f.step('track_decode_s')):.2f} s decoding the MP3, "
                 f"{median(f.step('track_convert_s')):.2f} s converting it from {self.track_khz} kHz to the device's "
                 f"{self.sound_khz} kHz), {shaders:.2f} s compiling the two scenes, {sound:.2f} s opening the sound "
-                f"device, and {first:.2f} s on its first frame against {following:.2f} s on the next (Mesa's "
-                f"software renderer turns a shader into machine code at its first draw); {largest} weighs most. ")
-        if self.startup_ratio > STARTUP_GOAL:
-            silent_share = 1 - float(f.machine["track_silent_from_s"]) / float(f.machine["track_length_s"])
-            estimate = (demo_s - (track - both)) / bare_s
-            text += (f"What would remove most of it, measured on copies of the track: stored at the device's "
-                     f"rate it needs no resampling, only a copy; cut where it falls silent it is "
-                     f"{silent_share * 100:.0f}% shorter to decode, convert and hold. With both, the track takes "
-                     f"{both:.2f} s instead of "
-                     f"{track:.2f} s, which would bring the demo to about {estimate:.2f} times the bare window. "
-                     "Decoding the track while the first frames are drawn (streaming it) would take it out of "
-                     "start-up altogether.")
-        else:
+                f"device, and {first:.2f} s on its first frame against {following:.2f} s on the next: {largest} "
+                f"weighs most. Of the demo's start-up timed step by step, the track takes {track_share * 100:.0f}% "
+                f"and compiling the scenes {shader_share * 100:.0f}%, with the scenes in Mesa's shader cache. "
+                f"With the cache empty, as on the first run on a machine, the scenes take {cold_shaders:.2f} s to "
+                f"compile and the first frame {median(f.step('first_frame_s', EMPTY_CACHE)):.2f} s, where the "
+                "software renderer builds the first scene's machine code: start-up grows by "
+                f"{median(f.step('startup_s', EMPTY_CACHE)) - median(totals):.2f} s. ")
+        if self.startup_ratio <= STARTUP_GOAL:
             text += f"The goal is met with {STARTUP_GOAL - self.startup_ratio:.2f} of the bare window's time to spare."
+            return [text, ""]
+        silent_share = 1 - float(f.machine["track_silent_from_s"]) / float(f.machine["track_length_s"])
+        with_both = (demo_s - (track - both)) / bare_s
+        without_track = (demo_s - track) / bare_s
+        text += (f"Measured on copies of the track: stored at the device's rate it needs no resampling, only a "
+                 f"copy; cut where it falls silent it is {silent_share * 100:.0f}% shorter to decode, convert and "
+                 f"hold. With both it takes {both:.2f} s instead of {track:.2f} s, which would bring the demo to "
+                 f"about {with_both:.2f} times the bare window"
+                 f"{'' if with_both <= STARTUP_GOAL else ', not enough on its own'}. Decoding the track while the "
+                 "first frames are drawn, streamed as raylib's `Music` plays it, would take it out of start-up "
+                 f"altogether: about {without_track:.2f} times the bare window.")
         return [text, ""]
 
     def frame_cost_analysis(self):
@@ -254,19 +267,26 @@ class Page:
                 "resolve of the 4x multisampled buffer and the copy to the screen; a scene adds its fragment "
                 "shader, run once for every pixel. ")
         one_size = next((size for name, size in self.f.scene_sizes() if name == ONE_SEARCHLIGHT), None)
+        six = None
         if one_size and ("beam3", one_size) in self.scene_ratios:
             one, seven = median(self.f.mean_ratios(ONE_SEARCHLIGHT, one_size)), self.scene_ratios[("beam3", one_size)]
+            six = seven - one
             text += (f"With one searchlight instead of seven the second scene costs {one:.2f} times a flat fill at "
-                     f"{one_size} against {seven:.2f}: each further searchlight adds about "
-                     f"{(seven - one) / 6:.2f} of a flat fill. ")
+                     f"{one_size} against {seven:.2f}: each searchlight adds about {six / 6:.2f} of a flat fill, "
+                     f"the six others {six:.2f} together. ")
         missed = [(name, at) for (name, at), ratio in self.scene_ratios.items() if ratio > FRAME_COST_GOAL]
-        if missed:
-            text += "Over the goal: " + ", ".join(f"{name} at {at} ({self.scene_ratios[(name, at)]:.2f})"
-                                                  for name, at in missed) + ". "
-            for name in dict.fromkeys(name for name, _ in missed):
-                text += f"{name} spends its frame on {SCENE_WORK.get(name, 'its fragment shader')}. "
-        else:
+        if not missed:
             text += f"The goal is met with {FRAME_COST_GOAL - worst:.2f} of a flat fill to spare."
+            return [text.rstrip(), ""]
+        text += "Over the goal: " + ", ".join(f"{name} at {at} ({self.scene_ratios[(name, at)]:.2f})"
+                                              for name, at in missed) + ". "
+        for name in dict.fromkeys(name for name, _ in missed):
+            text += f"{name} spends its frame on {SCENE_WORK.get(name, 'its fragment shader')}. "
+            if name == "beam3" and six is not None:
+                over = max(self.scene_ratios[key] for key in missed if key[0] == name) - FRAME_COST_GOAL
+                text += (f"Evaluating in each pixel only the searchlights near enough to light it would save up "
+                         f"to {six:.2f} of a flat fill, {'enough' if six > over else 'not enough'} for the "
+                         f"{over:.2f} it is over. ")
         return [text.rstrip(), ""]
 
     def memory_analysis(self):
@@ -313,18 +333,25 @@ class Page:
 
         totals = f.step("startup_s")
         lines += ["Where the demo's start-up goes, step by step in the demo's order, timed with raylib's clock "
-                  "(`bench/startup_steps`, whose clock starts inside `InitWindow`), with the track as shipped:", "",
-                  "| Step | seconds | share (median) |", "|---|---|---|"]
+                  "(`bench/startup_steps`, whose clock starts inside `InitWindow`), with the track as shipped. Mesa "
+                  "keeps the shaders it has built in a cache on disk: the runs above and the first columns find "
+                  "the scenes there, as every run after the first does; the last column starts with the cache "
+                  "empty, as the first run on a machine or after a driver update does.", "",
+                  "| Step | seconds | share (median) | seconds, shader cache empty |", "|---|---|---|---|"]
         for name, label in STEPS:
             share = median(ratios(f.step(name), totals))
-            lines.append(f"| {label} | {cell(f.step(name), 3)} | {share * 100:.0f}% |")
-        lines += [f"| to the first frame presented | {cell(totals, 3)} | 100% |", "",
-                  "Not part of start-up, for comparison: the frames after it, and the second scene's first frame, "
-                  "which the demo draws at the cut:", "",
-                  "| Frame | seconds |", "|---|---|",
-                  f"| first scene, the next frame | {cell(f.step('next_frame_s'), 3)} |",
-                  f"| second scene, its first frame | {cell(f.step('second_scene_first_frame_s'), 3)} |",
-                  f"| second scene, the next frame | {cell(f.step('second_scene_next_frame_s'), 3)} |", ""]
+            lines.append(f"| {label} | {cell(f.step(name), 3)} | {share * 100:.0f}% "
+                         f"| {cell(f.step(name, EMPTY_CACHE), 3)} |")
+        lines += [f"| to the first frame presented | {cell(totals, 3)} | 100% "
+                  f"| {cell(f.step('startup_s', EMPTY_CACHE), 3)} |", "",
+                  "Not part of start-up, for comparison: the frame after it, and the second scene's first frame, "
+                  "which the demo draws at the cut, and the one after that:", "",
+                  "| Frame | seconds | seconds, shader cache empty |", "|---|---|---|"]
+        for name, label in (("next_frame_s", "first scene, the next frame"),
+                            ("second_scene_first_frame_s", "second scene, its first frame"),
+                            ("second_scene_next_frame_s", "second scene, the next frame")):
+            lines.append(f"| {label} | {cell(f.step(name), 3)} | {cell(f.step(name, EMPTY_CACHE), 3)} |")
+        lines.append("")
 
         m = f.machine
         lines += [f"The track, and copies of it changed in the scratch folder only: it is "
@@ -407,8 +434,11 @@ class Page:
                 f"{running[-1] * 1000:.0f} ms.")
         if "cut" in phases:
             cut_s = times[swaps.index(phases["cut"])]
-            text += (f" The frame of the cut takes {cut_s * 1000:.0f} ms, {cut_s / middle:.1f} times the median: "
-                     "the second scene's first draw.")
+            text += (f" The frame of the cut, the second scene's first, takes {cut_s * 1000:.0f} ms, "
+                     f"{cut_s / middle:.1f} times the median, with the scene in Mesa's shader cache; with the cache "
+                     f"empty that frame takes {median(self.f.step('second_scene_first_frame_s', EMPTY_CACHE)):.2f} s "
+                     f"against {median(self.f.step('second_scene_next_frame_s', EMPTY_CACHE)):.2f} s for the next "
+                     "(start-up steps, above).")
         if self.f.machine.get("whole_run_stopped") == "yes":
             text += " The demo was stopped before it ended by itself."
         return lines + [text, ""]

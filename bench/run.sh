@@ -5,7 +5,7 @@
 # of the machine to docs/benchmarks.md, with a plot of the frame times over one whole run of the
 # demo in docs/frame-times.png. It prints figures and never fails because the machine is slow.
 # Needs a build (tools/setup.sh), what tools/virtual-session.sh needs, and python3-matplotlib.
-# Usage: bench/run.sh [-b BUILD] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q]
+# Usage: bench/run.sh [-b BUILD] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
 #   -b  the build folder (default build)
 #   -r  runs of each measurement (default 5)
 #   -m  moments of each scene timed for the frame cost (default 40)
@@ -62,6 +62,10 @@ done
 scratch=$build/bench-work${quick:+-quick}
 rm -rf "$scratch"
 mkdir -p "$scratch/stamps" "$scratch/steps" "$scratch/logs" "$out"
+# Mesa keeps the machine code of every shader it has built in a cache on disk, which spares
+# every run after the first most of the shaders' cost. A cache of the benchmark's own, warmed
+# before anything is timed, makes every run such a later run; a few runs time an empty one.
+export MESA_SHADER_CACHE_DIR=$scratch/shader-cache
 source "$root/tools/virtual-session.sh"
 running_pid=""
 trap 'stop_running; session_stop' EXIT
@@ -185,8 +189,17 @@ measure_run() {
     stop_running
 }
 
+# warm_up <name> <folder> <program> [args...]: runs the program to its first drawn frame, untimed.
+warm_up() {
+    launch_stamped "$@"
+    wait_for_drawn_frame "$1"
+    stop_running
+}
+
 long_variants=()
 [ -n "$quick" ] || long_variants=(ten-minutes)
+warm_up warm-up-bare "$scratch" "$bare" 3600
+warm_up warm-up-demo "$scratch/variants/as-shipped" "$program"
 note "start-up and memory: the bare window and the demo on a $screen screen; runs: $runs"
 for run in $(seq "$runs"); do
     measure_run "bare-$run" "$scratch" "$bare" 3600
@@ -196,12 +209,14 @@ for run in $(seq "$runs"); do
     done
 done
 
-note "start-up steps with each copy of the track; runs: $runs"
+note "start-up steps with each copy of the track, and with an empty shader cache; runs: $runs"
 for run in $(seq "$runs"); do
     for variant in as-shipped trimmed 48khz trimmed-48khz; do
         (cd "$scratch/variants/$variant" && exec "$steps") >"$scratch/steps/$variant-$run.txt" \
             2>"$scratch/logs/steps-$variant-$run.log"
     done
+    (cd "$scratch/variants/as-shipped" && MESA_SHADER_CACHE_DIR=$scratch/empty-shader-cache-$run exec "$steps") \
+        >"$scratch/steps/empty-shader-cache-$run.txt" 2>"$scratch/logs/steps-empty-shader-cache-$run.log"
 done
 
 # The renderer as raylib reports it to the demo.
@@ -222,8 +237,13 @@ if [ -z "$quick" ]; then
     if kill -0 "$running_pid" 2>/dev/null; then
         note "the demo was still running after $whole_run_limit_s s; plotting what it drew"
         echo "whole_run_stopped	yes" >>"$machine"
+        stop_running
+    else
+        status=0
+        wait "$running_pid" || status=$?
+        running_pid=""
+        [ "$status" -eq 0 ] || { note "the demo ended with status $status; its log: $scratch/logs/$whole_run.log"; exit 1; }
     fi
-    stop_running
 fi
 session_stop
 echo "load_end	$(cut -d' ' -f1-3 /proc/loadavg)" >>"$machine"

@@ -35,6 +35,9 @@ expect_row "the window's own first frame \(black\)" 3
 expect_row "the first frame drawn: the first scene; the bare window's flat fill" 3
 expect_row "the first frame with light on screen" 3
 expect_row "to the first frame presented" 1
+for frame in "first scene, the next frame" "second scene, its first frame" "second scene, the next frame"; do
+    expect_row "$frame" 2
+done
 for variant in "as shipped" "cut where it falls silent" "re-encoded at 48 kHz" "both"; do
     expect_row "$variant" 4
 done
