@@ -4,11 +4,13 @@
 //
 //   FRAME_STAMP_OUT=stamps.txt FRAME_STAMP_LAUNCHED=$EPOCHREALTIME LD_PRELOAD=libframe_stamp.so program
 //
-// One line per swap: "swap called_s presented_s screen programs", where called_s and
+// One line per swap: "swap called_s presented_s cpu_s screen programs", where called_s and
 // presented_s are seconds since FRAME_STAMP_LAUNCHED (wall-clock seconds, as bash's
 // EPOCHREALTIME gives them just before exec) at which the swap was asked for and returned;
-// screen is "dark" or "lit" up to the first lit frame and "-" after it; programs are the shader
-// programs of the frame's draw calls in order ("5,3"), or "-" for a frame without a draw.
+// cpu_s is the CPU time of all the program's threads by its return, which other work on the
+// machine changes less; screen is "dark" or "lit" up to the first lit frame and "-" after it;
+// programs are the shader programs of the frame's draw calls in order ("5,3"), or "-" for a
+// frame without a draw.
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <dlfcn.h>
@@ -48,11 +50,16 @@ static GLuint framePrograms[programsPerFrame];
 static int frameProgramCount;
 static unsigned char rowPixels[widestRowPx * 4];
 
-static double wallClockS(void)
+static double clockS(clockid_t clock)
 {
     struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(clock, &now);
     return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
+static double wallClockS(void)
+{
+    return clockS(CLOCK_REALTIME);
 }
 
 __attribute__((constructor)) static void openStampFile(void)
@@ -61,7 +68,7 @@ __attribute__((constructor)) static void openStampFile(void)
     launchedS = launched ? strtod(launched, NULL) : wallClockS();
     const char *path = getenv("FRAME_STAMP_OUT");
     stampFile = fopen(path ? path : "/dev/stderr", "w");
-    if (stampFile) fputs("# swap called_s presented_s screen programs\n", stampFile);
+    if (stampFile) fputs("# swap called_s presented_s cpu_s screen programs\n", stampFile);
 }
 
 // A GL function through the driver's own look-up, for the read-back at a swap.
@@ -99,10 +106,11 @@ static void stampedSwapBuffers(Display *display, GLXDrawable drawable)
     }
     realSwapBuffers(display, drawable);
     const double presentedS = wallClockS() - launchedS;
+    const double cpuS = clockS(CLOCK_PROCESS_CPUTIME_ID);
 
     swapCount++;
     if (stampFile) {
-        fprintf(stampFile, "%d %.6f %.6f %s ", swapCount, calledS, presentedS, screen);
+        fprintf(stampFile, "%d %.6f %.6f %.6f %s ", swapCount, calledS, presentedS, cpuS, screen);
         if (frameProgramCount == 0) fputs("-", stampFile);
         for (int i = 0; i < frameProgramCount; i++) fprintf(stampFile, i ? ",%u" : "%u", framePrograms[i]);
         fputs("\n", stampFile);

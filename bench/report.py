@@ -143,10 +143,11 @@ class Figures:
         return sorted(keys, key=lambda key: key[0] == ONE_SEARCHLIGHT)
 
 
-def presented(runs, pick):
-    """Seconds from launch to the swap that pick finds in each run's stamps."""
+def presented(runs, pick, cpu=False):
+    """Seconds from launch to the swap that pick finds in each run's stamps, or the program's
+    CPU time by then."""
     swaps = [pick(stamps) if stamps else None for stamps in runs]
-    return [swap.presented_s if swap else None for swap in swaps]
+    return [(swap.cpu_s if cpu else swap.presented_s) if swap else None for swap in swaps]
 
 
 def first_swap(stamps):
@@ -221,6 +222,7 @@ class Page:
         shaders = median(f.step("first_scene_load_s")) + median(f.step("second_scene_load_s"))
         first, following = median(f.step("first_frame_s")), median(f.step("next_frame_s"))
         sound = median(f.step("sound_device_s"))
+        cpu_ratio = median(ratios(presented(f.demo, first_drawn, cpu=True), presented(f.bare, first_drawn, cpu=True)))
         totals = f.step("startup_s")
         track_share = median(ratios(f.track_s(), totals))
         shader_share = median(ratios([a + b for a, b in zip(f.step("first_scene_load_s"),
@@ -232,7 +234,8 @@ class Page:
         largest = max(parts, key=parts.get)
         text = (f"**Start-up: {self.startup_ratio:.2f} times the bare window, goal {STARTUP_GOAL:g}: "
                 f"{verdict(self.startup_ratio, STARTUP_GOAL)}.** The demo presents its first scene frame "
-                f"{demo_s:.2f} s after launch, the bare window its flat fill after {bare_s:.2f} s (medians). "
+                f"{demo_s:.2f} s after launch, the bare window its flat fill after {bare_s:.2f} s (medians; in "
+                f"CPU time, {cpu_ratio:.2f} times the bare window). "
                 f"Beyond what the bare window does, the demo spends {track:.2f} s on the track "
                 f"({median(f.step('track_decode_s')):.2f} s decoding the MP3, "
                 f"{median(f.step('track_convert_s')):.2f} s converting it from {self.track_khz} kHz to the device's "
@@ -242,8 +245,9 @@ class Page:
                 f"and compiling the scenes {shader_share * 100:.0f}%, with the scenes in Mesa's shader cache. "
                 f"With the cache empty, as on the first run on a machine, the scenes take {cold_shaders:.2f} s to "
                 f"compile and the first frame {median(f.step('first_frame_s', EMPTY_CACHE)):.2f} s, where the "
-                "software renderer builds the first scene's machine code: start-up grows by "
-                f"{median(f.step('startup_s', EMPTY_CACHE)) - median(totals):.2f} s. ")
+                "software renderer builds the first scene's machine code: "
+                f"{median(f.step('startup_s', EMPTY_CACHE)):.2f} s to the first frame against "
+                f"{median(totals):.2f} s. ")
         if self.startup_ratio <= STARTUP_GOAL:
             text += f"The goal is met with {STARTUP_GOAL - self.startup_ratio:.2f} of the bare window's time to spare."
             return [text, ""]
@@ -318,15 +322,19 @@ class Page:
                  "program from the moment the script launched it and reads back a few rows of each frame until "
                  "one shows light. The bare window (`bench/bare_window`) sets the demo's window flags, opens the "
                  "same 0x0 full-screen window and presents a flat fill. The demo's first scene opens dark by "
-                 "design, so its first lit frame is the one after.", "",
+                 "design, so its first lit frame is the one after. The last row counts CPU time instead, which "
+                 "other work on the machine disturbs less; it leaves out the display server's share.", "",
                  header, "|---" * (2 * len(columns)) + "|"]
-        for label, pick in (("the window's own first frame (black)", first_swap),
-                            ("the first frame drawn: the first scene; the bare window's flat fill", first_drawn),
-                            ("the first frame with light on screen", first_lit)):
-            bare = presented(f.bare, pick)
+        for label, pick, cpu in (("the window's own first frame (black)", first_swap, False),
+                                 ("the first frame drawn: the first scene; the bare window's flat fill", first_drawn,
+                                  False),
+                                 ("the first frame with light on screen", first_lit, False),
+                                 ("the first frame drawn, in CPU time of all the program's threads", first_drawn,
+                                  True)):
+            bare = presented(f.bare, pick, cpu)
             row = f"| {label} | {cell(bare)} |"
             for _, runs in columns[1:]:
-                seconds = presented(runs, pick)
+                seconds = presented(runs, pick, cpu)
                 row += f" {cell(seconds)} | {cell(ratios(seconds, bare))} |"
             lines.append(row)
         lines.append("")

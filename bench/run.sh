@@ -162,11 +162,11 @@ launch_stamped() {
 }
 
 # wait_for_drawn_frame <name>: until the program has presented a frame it drew something in
-# (the fifth field lists the shader programs of its draws). Five minutes without one is a fault
+# (the last field lists the shader programs of its draws). Five minutes without one is a fault
 # (no window, or swaps that are not stamped), not a slow machine.
 wait_for_drawn_frame() {
     local stamps=$scratch/stamps/$1.txt waited=0
-    while ! awk '$5 != "-" && $1 !~ /^#/ { found = 1; exit } END { exit !found }' "$stamps" 2>/dev/null; do
+    while ! awk '$NF != "-" && $1 !~ /^#/ { found = 1; exit } END { exit !found }' "$stamps" 2>/dev/null; do
         if ! kill -0 "$running_pid" 2>/dev/null || [ "$waited" -ge 3000 ]; then
             note "$1 drew no frame that was stamped; its log: $scratch/logs/$1.log"
             exit 1

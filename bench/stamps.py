@@ -10,6 +10,7 @@ class Swap:
     number: int
     called_s: float     # seconds from launch to the swap's call
     presented_s: float  # seconds from launch to its return: the frame is on screen
+    cpu_s: float        # CPU time of all the program's threads by then
     screen: str         # "dark", "lit", or "-" once the screen has been lit
     programs: list      # shader programs of the frame's draws, in order; empty without a draw
 
@@ -20,8 +21,8 @@ def read_stamps(path):
         for line in lines:
             if line.startswith("#") or not line.strip():
                 continue
-            number, called, presented, screen, programs = line.split()
-            swaps.append(Swap(int(number), float(called), float(presented), screen,
+            number, called, presented, cpu, screen, programs = line.split()
+            swaps.append(Swap(int(number), float(called), float(presented), float(cpu), screen,
                               [] if programs == "-" else programs.split(",")))
     return swaps
 

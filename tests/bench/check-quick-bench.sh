@@ -34,6 +34,7 @@ expect_row() {
 expect_row "the window's own first frame \(black\)" 3
 expect_row "the first frame drawn: the first scene; the bare window's flat fill" 3
 expect_row "the first frame with light on screen" 3
+expect_row "the first frame drawn, in CPU time of all the program's threads" 3
 expect_row "to the first frame presented" 1
 for frame in "first scene, the next frame" "second scene, its first frame" "second scene, the next frame"; do
     expect_row "$frame" 2
