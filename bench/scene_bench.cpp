@@ -14,6 +14,7 @@
 #include "raylib.h"
 #include "rlgl.h"
 #include "scene.hpp"
+#include "scene_frame.hpp"
 
 constexpr int warmUpFrames = 3;
 constexpr int passCount = 3;
@@ -38,17 +39,12 @@ struct FrameSpread {
     double cpuMeanS;
 };
 
-// Draws one frame of the scene over the whole window, the way the demo does, at the given scene time.
+// Draws and times one frame of the scene at the given scene time.
 static FrameCost drawTimedFrame(Scene scene, float sceneTime)
 {
     const double wallStart = GetTime();
     const std::clock_t cpuStart = std::clock();
-    const Vector2 resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
-    updateSceneUniforms(scene, sceneTime, resolution);
-    BeginDrawing();
-    ClearBackground(BLACK);
-    drawScene(scene);
-    EndDrawing();
+    drawSceneFrame(scene, sceneTime);
     const double cpuS = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     return {GetTime() - wallStart, cpuS};
 }

@@ -8,6 +8,7 @@
 
 #include "raylib.h"
 #include "scene.hpp"
+#include "scene_frame.hpp"
 
 // Resident and peak resident memory of this process, in kB of 1024 bytes, from the kernel's own account.
 struct MemoryKb {
@@ -40,16 +41,6 @@ static double lapS(double &since)
     const double lap = now - since;
     since = now;
     return lap;
-}
-
-static void drawSceneFrame(Scene scene, float sceneTime)
-{
-    const Vector2 resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
-    updateSceneUniforms(scene, sceneTime, resolution);
-    BeginDrawing();
-    ClearBackground(BLACK);
-    drawScene(scene);
-    EndDrawing();
 }
 
 int main()
