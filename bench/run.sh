@@ -1,20 +1,253 @@
 #!/usr/bin/env bash
-# Prints what each scene shader costs to draw at 1280x720 with 4x multisampling, as a ratio to
-# a flat fill, on a virtual display of its own (Xvfb with Mesa's software renderer). Aim for at
-# most 6x: on a mid-range desktop GPU that keeps a scene at 60 frames a second at 3840x2160.
-# Usage: bench/run.sh [build-dir] [moments]   (default: build, 40 moments of each scene)
+# The benchmark: start-up, frame cost and memory of the demo against bare baselines measured in
+# the same run, each the minimum, median and maximum over several runs, on virtual displays and
+# a 48 kHz virtual sound device of its own; prints the table and writes it with a description
+# of the machine to docs/benchmarks.md, with a plot of the frame times over one whole run of the
+# demo in docs/frame-times.png. It prints figures and never fails because the machine is slow.
+# Needs a build (tools/setup.sh), what tools/virtual-session.sh needs, and python3-matplotlib.
+# Usage: bench/run.sh [-b BUILD] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
+#   -b  the build folder (default build)
+#   -r  runs of each measurement (default 5)
+#   -m  moments of each scene timed for the frame cost (default 40)
+#   -s  the virtual screen the demo and the bare window fill (default 1280x720)
+#   -o  where benchmarks.md and frame-times.png go (default docs)
+#   -q  a quick check that every measurement works: one run at tiny sizes, without the
+#       ten-minute track and the whole run (the plot then shows the first seconds)
 set -euo pipefail
+export LC_ALL=C  # a decimal point in bash's EPOCHREALTIME and in every figure
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-"$root/build"}
-moments=${2:-40}
-
-# A virtual display of its own, stopped on exit.
-source "$root/tools/virtual-session.sh"
-session_begin
-trap session_stop EXIT
-session_start_display 1280x720
-
-for scene in beam2 beam3; do
-    "$build/bench/scene_bench" "$root/assets/$scene.fs" "$moments"
+build=$root/build
+runs=5
+moments=40
+screen=1280x720
+out=$root/docs
+quick=""
+while getopts "b:r:m:s:o:qh" option; do
+    case $option in
+    b) build=$OPTARG ;;
+    r) runs=$OPTARG ;;
+    m) moments=$OPTARG ;;
+    s) screen=$OPTARG ;;
+    o) out=$OPTARG ;;
+    q) quick=yes ;;
+    h) sed -n '8,15p' "$0"; exit 0 ;;
+    *) sed -n '8,15p' "$0" >&2; exit 2 ;;
+    esac
 done
+build=$(realpath "$build")
+frame_cost_sizes=("1280 720" "1920 1080")
+frame_cost_screen=1920x1080
+steady_after_s=3       # steady memory is read this long after the first scene frame
+sound_rate=48000       # what most desktop sound devices run at
+whole_run_limit_s=600  # a demo still running after this is stopped; its frames are plotted
+if [ -n "$quick" ]; then
+    runs=1
+    moments=4
+    screen=320x180
+    frame_cost_sizes=("128 72" "192 108")
+    frame_cost_screen=320x180
+    steady_after_s=1
+fi
+
+program=$build/morvask
+bare=$build/bench/bare_window
+steps=$build/bench/startup_steps
+scene_bench=$build/bench/scene_bench
+frame_stamp=$build/bench/libframe_stamp.so
+for file in "$program" "$bare" "$steps" "$scene_bench" "$frame_stamp"; do
+    [ -e "$file" ] || { echo "bench: no $file; build first (tools/setup.sh)" >&2; exit 1; }
+done
+
+scratch=$build/bench-work${quick:+-quick}
+rm -rf "$scratch"
+mkdir -p "$scratch/stamps" "$scratch/steps" "$scratch/logs" "$out"
+# Mesa keeps the machine code of every shader it has built in a cache on disk, which spares
+# every run after the first most of the shaders' cost. A cache of the benchmark's own, warmed
+# before anything is timed, makes every run such a later run; a few runs time an empty one.
+export MESA_SHADER_CACHE_DIR=$scratch/shader-cache
+source "$root/tools/virtual-session.sh"
+running_pid=""
+trap 'stop_running; session_stop' EXIT
+
+stop_running() {
+    [ -n "$running_pid" ] || return 0
+    kill -TERM "$running_pid" 2>/dev/null || true
+    wait "$running_pid" 2>/dev/null || true
+    running_pid=""
+}
+
+note() {
+    echo "bench: $*" >&2
+}
+
+# --- The machine, and the load it carries as the run begins -----------------------------------
+machine=$scratch/machine.txt
+{
+    echo "cpu	$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
+    echo "cores	$(nproc)"
+    echo "memory_kb	$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo)"
+    echo "system	$(. /etc/os-release && echo "$PRETTY_NAME"), Linux $(uname -r)"
+    echo "mesa_package	$(dpkg-query -W -f='${Version}' libgl1-mesa-dri 2>/dev/null || echo unknown)"
+    echo "screen	$screen"
+    echo "frame_cost_screen	$frame_cost_screen"
+    echo "sound_rate	$sound_rate"
+    echo "runs	$runs"
+    echo "moments	$moments"
+    echo "steady_after_s	$steady_after_s"
+    echo "quick	${quick:-no}"
+    echo "load_start	$(cut -d' ' -f1-3 /proc/loadavg)"
+} >"$machine"
+
+# --- Track variants in the scratch folder, each in a folder laid out as assets/ ---------------
+# as-shipped: the track itself; trimmed: without its silent end; 48khz: re-encoded at the
+# device's rate, so nothing is converted at load; ten-minutes: the track ten times over.
+make_variant() {
+    local name=$1 folder=$scratch/variants/$1
+    mkdir -p "$folder/sfx"
+    ln -s "$root/assets/beam2.fs" "$root/assets/beam3.fs" "$folder/"
+    echo "$folder"
+}
+track=$root/assets/sfx/ambient.mp3
+ln -s "$track" "$(make_variant as-shipped)/sfx/ambient.mp3"
+# Where the track falls below -90 dB for good (a silence that lasts to its end); cut there
+# without re-encoding what is kept.
+track_length=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$track")
+silent_from=$(ffmpeg -nostdin -hide_banner -i "$track" -af silencedetect=noise=-90dB:duration=1 -f null - 2>&1 |
+    awk -v length_s="$track_length" '/silence_start:/ { start = $NF } /silence_end:/ { end = $5 }
+        END { print (start != "" && end + 0.1 >= length_s) ? start : length_s }')
+echo "track_length_s	$track_length" >>"$machine"
+echo "track_rate	$(ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of csv=p=0 "$track")" >>"$machine"
+echo "track_silent_from_s	$silent_from" >>"$machine"
+ffmpeg -nostdin -v error -i "$track" -t "$silent_from" -c copy "$(make_variant trimmed)/sfx/ambient.mp3"
+ffmpeg -nostdin -v error -i "$track" -ar "$sound_rate" -c:a libmp3lame -b:a 192k "$(make_variant 48khz)/sfx/ambient.mp3"
+ffmpeg -nostdin -v error -i "$scratch/variants/trimmed/sfx/ambient.mp3" -ar "$sound_rate" -c:a libmp3lame -b:a 192k \
+    "$(make_variant trimmed-48khz)/sfx/ambient.mp3"
+[ -n "$quick" ] || ffmpeg -nostdin -v error -stream_loop 9 -i "$track" -c copy "$(make_variant ten-minutes)/sfx/ambient.mp3"
+
+# --- Frame cost: each scene against a flat fill, at each size, on a display that holds both ---
+note "frame cost: both scenes at ${#frame_cost_sizes[@]} sizes, $moments moments each; runs: $runs"
+session_begin "$scratch/logs"
+session_start_display "$frame_cost_screen"
+# The second scene with one searchlight instead of seven, at the first size: what the others cost.
+one_beam=$scratch/variants/beam3-one-searchlight.fs
+sed 's/^const int BEAM_COUNT = 7;/const int BEAM_COUNT = 1;/' "$root/assets/beam3.fs" >"$one_beam"
+cmp -s "$one_beam" "$root/assets/beam3.fs" && { note "beam3 no longer sets BEAM_COUNT = 7; no variant"; one_beam=""; }
+for run in $(seq "$runs"); do
+    for size in "${frame_cost_sizes[@]}"; do
+        for scene in "$root/assets/beam2.fs" "$root/assets/beam3.fs"; do
+            # shellcheck disable=SC2086  # width and height are two arguments
+            echo "run=$run $("$scene_bench" "$scene" $size "$moments")" >>"$scratch/frame-cost.txt"
+        done
+    done
+    # shellcheck disable=SC2086
+    [ -z "$one_beam" ] || echo "run=$run $("$scene_bench" "$one_beam" ${frame_cost_sizes[0]} "$moments")" >>"$scratch/frame-cost.txt"
+done
+session_stop
+
+# --- Start-up and memory: the demo and the bare window, stamped from outside ------------------
+session_begin "$scratch/logs"
+session_start_display "$screen"
+session_sample_rate=$sound_rate
+session_start_sound
+
+# launch_stamped <name> <folder> <program> [args...]: starts the program from the folder with
+# its buffer swaps stamped into stamps/<name>.txt and its output in logs/<name>.log.
+launch_stamped() {
+    local name=$1 folder=$2
+    shift 2
+    (cd "$folder" && FRAME_STAMP_OUT=$scratch/stamps/$name.txt FRAME_STAMP_LAUNCHED=$EPOCHREALTIME \
+        LD_PRELOAD=$frame_stamp exec "$@") >"$scratch/logs/$name.log" 2>&1 &
+    running_pid=$!
+}
+
+# wait_for_drawn_frame <name>: until the program has presented a frame it drew something in
+# (the last field lists the shader programs of its draws). Five minutes without one is a fault
+# (no window, or swaps that are not stamped), not a slow machine.
+wait_for_drawn_frame() {
+    local stamps=$scratch/stamps/$1.txt waited=0
+    while ! awk '$NF != "-" && $1 !~ /^#/ { found = 1; exit } END { exit !found }' "$stamps" 2>/dev/null; do
+        if ! kill -0 "$running_pid" 2>/dev/null || [ "$waited" -ge 3000 ]; then
+            note "$1 drew no frame that was stamped; its log: $scratch/logs/$1.log"
+            exit 1
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+}
+
+# measure_run <name> <folder> <program> [args...]: starts the program with its swaps stamped;
+# a few seconds after its first drawn frame, notes its peak and current resident memory in
+# memory.txt and stops it.
+measure_run() {
+    local name=$1
+    launch_stamped "$@"
+    wait_for_drawn_frame "$name"
+    sleep "$steady_after_s"
+    awk -v name="$name" '/^VmHWM:/ { peak = $2 } /^VmRSS:/ { now = $2 } END { print name, peak, now }' \
+        "/proc/$running_pid/status" >>"$scratch/memory.txt"
+    stop_running
+}
+
+# warm_up <name> <folder> <program> [args...]: runs the program to its first drawn frame, untimed.
+warm_up() {
+    launch_stamped "$@"
+    wait_for_drawn_frame "$1"
+    stop_running
+}
+
+long_variants=()
+[ -n "$quick" ] || long_variants=(ten-minutes)
+warm_up warm-up-bare "$scratch" "$bare" 3600
+warm_up warm-up-demo "$scratch/variants/as-shipped" "$program"
+note "start-up and memory: the bare window and the demo on a $screen screen; runs: $runs"
+for run in $(seq "$runs"); do
+    measure_run "bare-$run" "$scratch" "$bare" 3600
+    measure_run "demo-$run" "$scratch/variants/as-shipped" "$program"
+    for variant in "${long_variants[@]}"; do
+        measure_run "demo-$variant-$run" "$scratch/variants/$variant" "$program"
+    done
+done
+
+note "start-up steps with each copy of the track, and with an empty shader cache; runs: $runs"
+for run in $(seq "$runs"); do
+    for variant in as-shipped trimmed 48khz trimmed-48khz; do
+        (cd "$scratch/variants/$variant" && exec "$steps") >"$scratch/steps/$variant-$run.txt" \
+            2>"$scratch/logs/steps-$variant-$run.log"
+    done
+    (cd "$scratch/variants/as-shipped" && MESA_SHADER_CACHE_DIR=$scratch/empty-shader-cache-$run exec "$steps") \
+        >"$scratch/steps/empty-shader-cache-$run.txt" 2>"$scratch/logs/steps-empty-shader-cache-$run.log"
+done
+
+# The renderer as raylib reports it to the demo.
+sed -n -e 's/^INFO: *> Renderer: *\(.*\)/renderer\t\1/p' -e 's/^INFO: *> Version: *\(.*\)/gl_version\t\1/p' \
+    -e 's/^INFO: Initializing raylib \(.*\)/raylib\t\1/p' "$scratch/logs/demo-1.log" | sed 's/ *$//' >>"$machine"
+
+# --- One whole run of the demo, every frame stamped ------------------------------------------
+whole_run=demo-1
+if [ -z "$quick" ]; then
+    note "one whole run of the demo (about a minute)"
+    whole_run=whole-run
+    launch_stamped "$whole_run" "$scratch/variants/as-shipped" "$program"
+    waited=0
+    while kill -0 "$running_pid" 2>/dev/null && [ "$waited" -lt "$((whole_run_limit_s * 10))" ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kill -0 "$running_pid" 2>/dev/null; then
+        note "the demo was still running after $whole_run_limit_s s; plotting what it drew"
+        echo "whole_run_stopped	yes" >>"$machine"
+        stop_running
+    else
+        status=0
+        wait "$running_pid" || status=$?
+        running_pid=""
+        [ "$status" -eq 0 ] || { note "the demo ended with status $status; its log: $scratch/logs/$whole_run.log"; exit 1; }
+    fi
+fi
+session_stop
+echo "load_end	$(cut -d' ' -f1-3 /proc/loadavg)" >>"$machine"
+
+/usr/bin/python3 "$root/bench/report.py" "$scratch" "$out/benchmarks.md"
+/usr/bin/python3 "$root/bench/plot_frame_times.py" "$scratch/stamps/$whole_run.txt" "$out/frame-times.png"
+note "wrote $out/benchmarks.md and $out/frame-times.png in $((SECONDS / 60)) min $((SECONDS % 60)) s (raw figures in $scratch)"

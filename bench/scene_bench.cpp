@@ -1,7 +1,9 @@
-// Measures what a scene shader costs to draw: its mean frame time over the whole window as a
-// ratio to a flat-colour shader timed in the same run, frame by frame in turn, at moments
-// spread through the scene, the quickest of three passes at each; also the same ratio in CPU
-// time, steadier when other work shares the machine. Needs an X display with OpenGL 3.3.
+// Measures what a scene shader costs to draw over a whole window with 4x multisampling: mean,
+// 99th percentile and worst frame time over moments spread through the scene, each as a ratio
+// to a flat-colour shader timed in the same run, frame by frame in turn; each moment keeps the
+// quickest of three passes. Also the mean's ratio in CPU time, steadier when other work shares
+// the machine. Needs an X display with OpenGL 3.3 and room for the window.
+// Prints one line of "name=value" fields.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,12 +14,11 @@
 #include "raylib.h"
 #include "rlgl.h"
 #include "scene.hpp"
+#include "scene_frame.hpp"
 
-constexpr int windowWidthPx = 1280;
-constexpr int windowHeightPx = 720;
 constexpr int warmUpFrames = 3;
 constexpr int passCount = 3;
-constexpr float sceneTimeStepS = 0.75f;  // from one moment of the scene to the next
+constexpr int defaultMomentCount = 40;
 constexpr float sceneLengthS = 30.0f;
 
 static const char *flatSceneSource = "#version 330\n"
@@ -30,17 +31,20 @@ struct FrameCost {
     double cpuS;
 };
 
-// Draws one frame of the scene over the whole window, the way the demo does, at the given scene time.
+// Mean, 99th percentile and worst of the frame times of one shader, in seconds.
+struct FrameSpread {
+    double meanS;
+    double p99S;
+    double worstS;
+    double cpuMeanS;
+};
+
+// Draws and times one frame of the scene at the given scene time.
 static FrameCost drawTimedFrame(Scene scene, float sceneTime)
 {
     const double wallStart = GetTime();
     const std::clock_t cpuStart = std::clock();
-    const Vector2 resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
-    updateSceneUniforms(scene, sceneTime, resolution);
-    BeginDrawing();
-    ClearBackground(BLACK);
-    drawScene(scene);
-    EndDrawing();
+    drawSceneFrame(scene, sceneTime);
     const double cpuS = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     return {GetTime() - wallStart, cpuS};
 }
@@ -50,34 +54,51 @@ static FrameCost quicker(FrameCost a, FrameCost b)
     return {std::min(a.wallS, b.wallS), std::min(a.cpuS, b.cpuS)};
 }
 
-static FrameCost meanCost(const std::vector<FrameCost> &costs)
+// Linear between the two nearest ranks, as spreadsheet and numpy percentiles are.
+static double percentile(std::vector<double> sorted, double fraction)
 {
-    FrameCost sum = {0.0, 0.0};
+    const double rank = fraction * static_cast<double>(sorted.size() - 1);
+    const size_t below = static_cast<size_t>(std::floor(rank));
+    const size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (sorted[above] - sorted[below]) * (rank - static_cast<double>(below));
+}
+
+static FrameSpread spreadOf(const std::vector<FrameCost> &costs)
+{
+    std::vector<double> wall;
+    double wallSum = 0.0;
+    double cpuSum = 0.0;
     for (const FrameCost &cost : costs) {
-        sum.wallS += cost.wallS;
-        sum.cpuS += cost.cpuS;
+        wall.push_back(cost.wallS);
+        wallSum += cost.wallS;
+        cpuSum += cost.cpuS;
     }
+    std::sort(wall.begin(), wall.end());
     const double count = static_cast<double>(costs.size());
-    return {sum.wallS / count, sum.cpuS / count};
+    return {wallSum / count, percentile(wall, 0.99), wall.back(), cpuSum / count};
 }
 
 int main(int argc, char **argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fputs("usage: scene_bench SCENE.fs [MOMENTS]   (moments of the scene timed, 40 by default)\n", stderr);
+    if (argc < 4 || argc > 5) {
+        std::fputs("usage: scene_bench SCENE.fs WIDTH HEIGHT [MOMENTS]   (moments of the scene timed, 40 by default)\n",
+                   stderr);
         return 2;
     }
     const char *scenePath = argv[1];
-    const int momentCount = argc == 3 ? std::atoi(argv[2]) : 40;
-    if (momentCount <= 0) {
-        std::fputs("scene_bench: MOMENTS must be a positive number\n", stderr);
+    const int width = std::atoi(argv[2]);
+    const int height = std::atoi(argv[3]);
+    const int momentCount = argc == 5 ? std::atoi(argv[4]) : defaultMomentCount;
+    if (width <= 0 || height <= 0 || momentCount <= 0) {
+        std::fputs("scene_bench: WIDTH, HEIGHT and MOMENTS must be positive numbers\n", stderr);
         return 2;
     }
+    const float sceneTimeStepS = sceneLengthS / static_cast<float>(momentCount);
 
     // As the demo draws, 4x multisampling, but unpaced: no v-sync and no frame rate cap.
     SetTraceLogLevel(LOG_WARNING);
     SetConfigFlags(FLAG_MSAA_4X_HINT);
-    InitWindow(windowWidthPx, windowHeightPx, "scene bench");
+    InitWindow(width, height, "scene bench");
     if (!IsWindowReady()) {
         std::fputs("scene_bench: cannot open an OpenGL 3.3 window\n", stderr);
         return 2;
@@ -101,7 +122,7 @@ int main(int argc, char **argv)
     std::vector<FrameCost> sceneCosts(static_cast<size_t>(momentCount), {1e9, 1e9});
     for (int pass = 0; pass < passCount; pass++) {
         for (int frame = -warmUpFrames; frame < momentCount; frame++) {
-            const float sceneTime = std::fmod(static_cast<float>(frame + warmUpFrames) * sceneTimeStepS, sceneLengthS);
+            const float sceneTime = static_cast<float>(std::max(frame, 0)) * sceneTimeStepS;
             const FrameCost flatCost = drawTimedFrame(flat, sceneTime);
             const FrameCost sceneCost = drawTimedFrame(scene, sceneTime);
             if (frame < 0) continue;
@@ -110,11 +131,16 @@ int main(int argc, char **argv)
             sceneCosts[moment] = quicker(sceneCosts[moment], sceneCost);
         }
     }
-    const FrameCost flatMean = meanCost(flatCosts);
-    const FrameCost sceneMean = meanCost(sceneCosts);
-    std::printf("%s at %dx%d: %.2fx a flat fill's wall time (%.1f ms a frame against %.1f ms), %.2fx its CPU time\n",
-                scenePath, GetScreenWidth(), GetScreenHeight(), sceneMean.wallS / flatMean.wallS,
-                sceneMean.wallS * 1000.0, flatMean.wallS * 1000.0, sceneMean.cpuS / flatMean.cpuS);
+    const FrameSpread flatSpread = spreadOf(flatCosts);
+    const FrameSpread sceneSpread = spreadOf(sceneCosts);
+    std::printf("scene=%s size=%dx%d moments=%d flat_mean_ms=%.2f flat_p99_ms=%.2f flat_worst_ms=%.2f "
+                "scene_mean_ms=%.2f scene_p99_ms=%.2f scene_worst_ms=%.2f mean_ratio=%.3f p99_ratio=%.3f "
+                "worst_ratio=%.3f cpu_mean_ratio=%.3f\n",
+                GetFileNameWithoutExt(scenePath), GetScreenWidth(), GetScreenHeight(), momentCount,
+                flatSpread.meanS * 1e3, flatSpread.p99S * 1e3, flatSpread.worstS * 1e3, sceneSpread.meanS * 1e3,
+                sceneSpread.p99S * 1e3, sceneSpread.worstS * 1e3, sceneSpread.meanS / flatSpread.meanS,
+                sceneSpread.p99S / flatSpread.p99S, sceneSpread.worstS / flatSpread.worstS,
+                sceneSpread.cpuMeanS / flatSpread.cpuMeanS);
     CloseWindow();
     return 0;
 }

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs the benchmark once at tiny sizes (bench/run.sh -q) and checks that it measured what it
+# reports: the swaps of the demo and of the bare window were stamped, every table has its rows
+# with figures in them, and the plot is a picture. Slowness is never a failure here.
+# Usage: check-quick-bench.sh SOURCE-DIR BUILD-DIR OUT-DIR
+set -euo pipefail
+
+source_dir=$1
+build=$2
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+status=0
+"$source_dir/bench/run.sh" -q -b "$build" -o "$out" >"$out/run.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+    cat "$out/run.log" >&2
+    echo "FAIL  bench/run.sh -q ended with status $status" >&2
+    exit 1
+fi
+page=$out/benchmarks.md
+failures=0
+fail() {
+    echo "FAIL  $*" >&2
+    failures=$((failures + 1))
+}
+
+# A row that opens with a figure in each of so many cells: a number, or min / median / max.
+figure='[0-9]+\.[0-9]+( / [0-9]+\.[0-9]+ / [0-9]+\.[0-9]+)?'
+expect_row() {
+    local label=$1 cells=$2 row
+    row="^\| $label( \| $figure){$cells} \|"
+    grep -Eq "$row" "$page" && echo "ok    row: $label" || fail "no row \"$label\" with $cells figures in $page"
+}
+expect_row "the window's own first frame \(black\)" 3
+expect_row "the first frame drawn: the first scene; the bare window's flat fill" 3
+expect_row "the first frame with light on screen" 3
+expect_row "the first frame drawn, in CPU time of all the program's threads" 3
+expect_row "to the first frame presented" 1
+for frame in "first scene, the next frame" "second scene, its first frame" "second scene, the next frame"; do
+    expect_row "$frame" 2
+done
+for variant in "as shipped" "cut where it falls silent" "re-encoded at 48 kHz" "both"; do
+    expect_row "$variant" 4
+done
+for scene in beam2 beam3; do
+    for size in 128x72 192x108; do
+        expect_row "$scene \| $size" 6
+    done
+done
+expect_row "beam3, one searchlight \| 128x72" 6
+expect_row "bare window" 2
+expect_row "demo" 3
+for goal in "Start-up" "Frame cost" "Memory"; do
+    grep -Eq "^\| $goal: .* \| (met|missed) \|$" "$page" && echo "ok    goal: $goal" || fail "no verdict for $goal"
+done
+missing='\b(nan|none|unknown|inf)\b'
+! grep -Eqi "$missing" "$page" || fail "something was not measured: $(grep -Eio "$missing" "$page" | head -3)"
+
+size=$(identify -format '%m %wx%h' "$out/frame-times.png" 2>/dev/null) || size=""
+[ "$size" = "PNG 1100x480" ] && echo "ok    plot: $size" || fail "the plot is \"$size\", wanted a 1100x480 PNG"
+
+[ "$failures" -eq 0 ] || { echo "(page: $page)" >&2; exit 1; }
