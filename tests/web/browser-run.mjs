@@ -14,20 +14,22 @@ import { decodePng, describe } from './picture.mjs';
 import { serveSite } from './site-server.mjs';
 import { check, checkTimeline, failures, lit } from './timeline-checks.mjs';
 
-// What each case changes from a plain visit: files left out of the site, the screen size the
-// browser reports, its flags, what the scenes look like, when Escape is pressed, the end note.
+// What each case changes from a plain visit: files left out of the site, the page's size and the
+// screen size the browser reports, its flags, what the scenes look like, when Escape is pressed,
+// the end note. The whole run is watched at a quarter of the usual page: the software renderer
+// then draws the second scene fast enough for every counted second to span many screenshots.
 const plainVisit = {
-    leftOut: [], screen: [320, 180], flags: [], scenes: 'pictures', escapeAfterSeconds: null, endNote: '',
+    leftOut: [], viewport: [320, 180], screen: [320, 180], flags: [], scenes: 'pictures', escapeAfterSeconds: null,
+    endNote: '',
 };
 const cases = {
-    'assets': {},
+    'assets': { viewport: [160, 90], screen: [160, 90] },
     'missing-assets': { leftOut: ['assets.js', 'assets.data'], screen: [160, 90], scenes: 'white' },
     'escape': { escapeAfterSeconds: 3 },
     'no-webgl': {
         flags: ['--disable-3d-apis'], scenes: null, endNote: 'This browser cannot show the demo: it needs WebGL 2.',
     },
 };
-const viewport = [320, 180];
 const title = 'Morvask | demo';
 const readySeconds = 60;  // page load and the program's download, on a busy machine
 const runSeconds = 150;   // the demo takes about a minute
@@ -76,7 +78,7 @@ if (failures.length) {
     process.exit(1);
 }
 
-async function visit({ leftOut, screen, scenes, escapeAfterSeconds, endNote }) {
+async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, endNote }) {
     const page = browser.page;
     const evaluate = async (expression) =>
         (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
