@@ -1,0 +1,13 @@
+# The Windows program: a GUI-subsystem executable (no console window) with a standard main, and
+# with MinGW-w64 one file with no runtime DLLs beside it. Included by the top-level CMakeLists.txt.
+set_target_properties(morvask PROPERTIES WIN32_EXECUTABLE ON)
+target_link_options(morvask PRIVATE
+  $<$<CXX_COMPILER_ID:MSVC>:/ENTRY:mainCRTStartup>
+  $<$<CXX_COMPILER_ID:GNU>:-static;-static-libgcc;-static-libstdc++>)
+
+# A static raylib's exported target leaves out the Windows libraries it calls (timers, GDI);
+# GLFW and OpenGL are added with the other platforms'.
+get_target_property(raylib_kind raylib TYPE)
+if(raylib_kind STREQUAL "STATIC_LIBRARY")
+  target_link_libraries(raylib INTERFACE winmm gdi32)
+endif()
