@@ -1,9 +1,11 @@
 # The Windows program: a GUI-subsystem executable (no console window) with a standard main, and
-# with MinGW-w64 one file with no runtime DLLs beside it. Included by the top-level CMakeLists.txt.
+# with MinGW-w64 one file with no runtime DLLs beside it, stripped in a release build.
+# Included by the top-level CMakeLists.txt.
 set_target_properties(morvask PROPERTIES WIN32_EXECUTABLE ON)
 target_link_options(morvask PRIVATE
   $<$<CXX_COMPILER_ID:MSVC>:/ENTRY:mainCRTStartup>
-  $<$<CXX_COMPILER_ID:GNU>:-static;-static-libgcc;-static-libstdc++>)
+  $<$<CXX_COMPILER_ID:GNU>:-static;-static-libgcc;-static-libstdc++>
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-s>)
 
 # A static raylib's exported target leaves out the Windows libraries it calls (timers, GDI);
 # GLFW and OpenGL are added with the other platforms'.
