@@ -22,7 +22,8 @@ stop_server() {
     wait "$server_pid" 2>/dev/null || true
 }
 trap 'demo_stop; stop_server; session_stop; rm -rf "$work"' EXIT
-bash "$root/tests/windows/wine-prefix.sh" make "$MORVASK_EXE" >/dev/null
+bash "$root/tests/windows/wine-prefix.sh" make "$MORVASK_EXE" >"$work/prefix.log" 2>&1 ||
+    { cat "$work/prefix.log" >&2; exit 1; }
 session_begin "$work/logs"
 session_start_display 320x180
 session_start_sound
