@@ -2,7 +2,8 @@
 # The wine prefix that the Windows program's runs share: made fresh once per test run, after
 # checking that there is a wine and a program to run in it, and removed at the end (it takes
 # some 700 MB). Windows in the prefix are left unmanaged: with no window manager on the test
-# display, wine would otherwise wait two seconds for one to withdraw each window it hides.
+# display, wine would otherwise wait two seconds for one to withdraw each window it hides. A
+# crash starts no debugger, which could wait for ever: the process ends with its exception code.
 # Usage: wine-prefix.sh make <morvask.exe> | wine-prefix.sh remove
 # Environment: WINEPREFIX, the prefix's folder.
 set -euo pipefail
@@ -22,6 +23,7 @@ make)
     # No display: nothing of the prefix's set-up needs one or shows a window.
     env -u DISPLAY wine wineboot --init
     env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+    env -u DISPLAY wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
     wineserver --wait
     ok "wine prefix made in $WINEPREFIX"
     ;;
