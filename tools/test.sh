@@ -6,5 +6,6 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh" "$root/build"
-"$root/tools/build-windows.sh" "$root/build-windows" || echo "test: no Windows program; the windows tests will fail" >&2
+"$root/tools/build-windows.sh" "$root/build-windows" ||
+    echo "test: no Windows program; the windows tests will fail" >&2
 ctest --test-dir "$root/build" --output-on-failure "$@"
