@@ -2,6 +2,7 @@
 # with MinGW-w64 one file with no runtime DLLs beside it, stripped in a release build.
 # Included by the top-level CMakeLists.txt.
 set_target_properties(morvask PROPERTIES WIN32_EXECUTABLE ON)
+target_sources(morvask PRIVATE ${CMAKE_CURRENT_LIST_DIR}/close_audio_at_exit.cpp)
 target_link_options(morvask PRIVATE
   $<$<CXX_COMPILER_ID:MSVC>:/ENTRY:mainCRTStartup>
   $<$<CXX_COMPILER_ID:GNU>:-static;-static-libgcc;-static-libstdc++>

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # Stands in for the Linux program in the end-to-end scripts: runs the Windows program under wine
-# from the current folder and passes its exit status through, with its output. That status is the
-# exit code Windows reports for it, which wine's cmd returns (a crash in the program comes back
-# as its exception code). Started directly, wine's own status would count too, and wine 8
-# sometimes crashes in its sound driver while tearing down a process that has already called
-# ExitProcess.
+# from the current folder and passes its exit status through (a crash in the program comes back
+# as its exception code's low byte, a crash in wine itself as 128 plus the signal).
 # The prefix's wine server is started here and stopped here by its id (SIGINT makes it end every
 # process of the prefix). The script returns as soon as the program ends: the server's own
 # teardown, up to a second on a busy machine, is wine's and would blur the timing of the end.
@@ -16,7 +13,7 @@ source "$(dirname "$0")/wine-settings.sh"
 wineserver --wait
 wineserver --foreground &
 server_pid=$!
-wine cmd /c "$MORVASK_EXE" &
+wine "$MORVASK_EXE" &
 program_pid=$!
 trap 'kill -INT "$server_pid"; wait "$server_pid" "$program_pid"; exit 143' TERM INT
 status=0
