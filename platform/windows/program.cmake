@@ -1,6 +1,6 @@
 # The Windows program: a GUI-subsystem executable (no console window) with a standard main, and
-# with MinGW-w64 one file with no runtime DLLs beside it, stripped in a release build.
-# Included by the top-level CMakeLists.txt.
+# with MinGW-w64 one file with no runtime DLLs beside it, stripped in a release build; it closes
+# its sound device as the process exits (close_audio_at_exit.cpp). Included by CMakeLists.txt.
 set_target_properties(morvask PROPERTIES WIN32_EXECUTABLE ON)
 target_sources(morvask PRIVATE ${CMAKE_CURRENT_LIST_DIR}/close_audio_at_exit.cpp)
 target_link_options(morvask PRIVATE
