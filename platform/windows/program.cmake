@@ -1,0 +1,16 @@
+# The Windows program: a GUI-subsystem executable (no console window) with a standard main, and
+# with MinGW-w64 one file with no runtime DLLs beside it, stripped in a release build; it closes
+# its sound device as the process exits (close_audio_at_exit.cpp). Included by CMakeLists.txt.
+set_target_properties(morvask PROPERTIES WIN32_EXECUTABLE ON)
+target_sources(morvask PRIVATE ${CMAKE_CURRENT_LIST_DIR}/close_audio_at_exit.cpp)
+target_link_options(morvask PRIVATE
+  $<$<CXX_COMPILER_ID:MSVC>:/ENTRY:mainCRTStartup>
+  $<$<CXX_COMPILER_ID:GNU>:-static;-static-libgcc;-static-libstdc++>
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-s>)
+
+# A static raylib's exported target leaves out the Windows libraries it calls (timers, GDI);
+# GLFW and OpenGL are added with the other platforms'.
+get_target_property(raylib_kind raylib TYPE)
+if(raylib_kind STREQUAL "STATIC_LIBRARY")
+  target_link_libraries(raylib INTERFACE winmm gdi32)
+endif()

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program, morvask.exe (64-bit, GUI subsystem, linked statically), with
+# MinGW-w64 and the project's own CMake. GLFW 3.4 and raylib are cross-built once, from the same
+# Debian sources as the Linux build, into a folder of their own in the dependency cache.
+# Needs g++-mingw-w64-x86-64-posix and cmake (tools/setup.sh installs them). Prints the .exe's path last.
+# Usage: tools/build-windows.sh [out-dir]   (default: build-windows)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-"$root/build-windows"}")
+toolchain=$root/platform/windows/mingw-w64-x86_64.cmake
+source "$root/tools/deps.sh"
+deps_prefix="$deps_cache/windows-x64-raylib-6.0-glfw-3.4"
+
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+    echo "build-windows: no MinGW-w64 cross compiler; install the Debian package g++-mingw-w64-x86-64-posix" >&2
+    exit 1
+fi
+
+# The toolchain confines package searches to the MinGW root, so each package is pointed at by
+# its own folder rather than by CMAKE_PREFIX_PATH.
+package_dirs=(-Dglfw3_DIR="$deps_prefix/lib/cmake/glfw3" -Draylib_DIR="$deps_prefix/lib/cmake/raylib")
+
+build_raylib() {
+    echo "build-windows: building GLFW 3.4 and raylib for Windows into $deps_prefix"
+    deps_fetch_sources
+    local work="$deps_prefix.work"
+    local common=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_INSTALL_PREFIX="$deps_prefix" -DBUILD_SHARED_LIBS=OFF)
+    rm -rf "$work" "$deps_prefix"
+    cmake -S "$deps_glfw_src" -B "$work/glfw" "${common[@]}" \
+        -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
+    cmake --build "$work/glfw" -j"$(nproc)"
+    cmake --install "$work/glfw"
+    cmake -S "$deps_raylib_src" -B "$work/raylib" "${common[@]}" "${package_dirs[0]}" \
+        -DUSE_EXTERNAL_GLFW=ON -DBUILD_EXAMPLES=OFF
+    cmake --build "$work/raylib" -j"$(nproc)"
+    cmake --install "$work/raylib"
+    rm -rf "$work"
+    deps_mark_ready "$deps_prefix"
+}
+
+deps_variant_ready "$deps_prefix" || build_raylib >&2
+
+# The program alone: the tests, the benchmark and the score tools are built for Linux only.
+# A failed build leaves no older program behind to be taken for this one.
+exe=$out/morvask.exe
+if ! {
+    cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DMORVASK_BUILD_TESTS=OFF "${package_dirs[@]}" ${MORVASK_CMAKE_ARGS:-} &&
+        cmake --build "$out" --target morvask -j"$(nproc)"
+} >&2; then
+    rm -f "$exe"
+    exit 1
+fi
+echo "$exe"
