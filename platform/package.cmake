@@ -10,7 +10,6 @@ if(WIN32)
   set(package_generator ZIP)
   set(text_suffix .txt)  # so that a double-click opens them
 elseif(EMSCRIPTEN)
-  # The web build's zip: its page and files, and what it needs beside them, go here.
   set(package_system web)
   set(package_generator ZIP)
   set(text_suffix .txt)
@@ -28,16 +27,26 @@ else()
   string(TOLOWER "-${CMAKE_SYSTEM_PROCESSOR}" package_arch)
 endif()
 
-install(TARGETS morvask RUNTIME DESTINATION .)
-install(FILES assets/beam2.fs assets/beam3.fs DESTINATION .)
-install(FILES assets/sfx/ambient.mp3 DESTINATION sfx)
+# A build whose program contains more than raylib and GLFW (the Windows program carries the
+# MinGW-w64 runtime) is given notices of its own.
+set(MORVASK_NOTICES_FILE ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES
+    CACHE FILEPATH "The third-party notices that go into the package")
+
+if(package_system STREQUAL web)
+  # The site as the browser loads it: the page, the program, and the assets in their package.
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/site/ DESTINATION .)
+else()
+  install(TARGETS morvask RUNTIME DESTINATION .)
+  install(FILES assets/beam2.fs assets/beam3.fs DESTINATION .)
+  install(FILES assets/sfx/ambient.mp3 DESTINATION sfx)
+endif()
 install(FILES LICENSE DESTINATION . RENAME LICENSE${text_suffix})
-install(FILES THIRD-PARTY-NOTICES DESTINATION . RENAME THIRD-PARTY-NOTICES${text_suffix})
+install(FILES ${MORVASK_NOTICES_FILE} DESTINATION . RENAME THIRD-PARTY-NOTICES${text_suffix})
 if(package_system STREQUAL linux)
   install(FILES platform/linux/README.txt platform/linux/morvask.desktop platform/linux/morvask.png DESTINATION .)
   install(PROGRAMS platform/linux/morvask.sh DESTINATION .)
-elseif(package_system STREQUAL windows)
-  install(FILES platform/windows/README.txt DESTINATION .)
+else()
+  install(FILES platform/${package_system}/README.txt DESTINATION .)
 endif()
 
 set(CPACK_PACKAGE_NAME morvask)

@@ -3,16 +3,11 @@
 # the web once into the dependency cache (platform/web/ holds its patch and GLFW header), then
 # the program by the project's own CMake. Needs emscripten (tools/setup.sh installs it).
 # Writes <out-dir>/site, a static folder any web server can host, and prints its files' sizes;
-# with --zip DIR also the download morvask-<version>-web.zip into DIR.
-# Usage: tools/build-web.sh [--zip DIR] [out-dir]   (default out-dir: build-web)
+# tools/package.sh packs it into the download morvask-<version>-web.zip.
+# Usage: tools/build-web.sh [out-dir]   (default: build-web)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-zip_dir=""
-if [ "${1:-}" = --zip ]; then
-    zip_dir=$(mkdir -p "$2" && cd "$2" && pwd)
-    shift 2
-fi
 out=$(mkdir -p "${1:-"$root/build-web"}" && cd "${1:-"$root/build-web"}" && pwd)
 source "$root/tools/deps.sh"
 
@@ -48,8 +43,7 @@ build_web_raylib() {
 }
 
 deps_fetch_sources
-raylib_version=$(basename "$deps_raylib_src" | sed 's/^raylib-//; s/+.*//')
-prefix="$deps_cache/web-raylib-$raylib_version-emscripten-$(emcc -dumpversion)"
+prefix="$deps_cache/raylib-$deps_raylib_version-web-emscripten-$(emcc -dumpversion)"
 if ! deps_variant_ready "$prefix" || ! (cd "$root" && sha256sum --check --status "$prefix/inputs"); then
     build_web_raylib "$prefix" >&2
 fi
@@ -66,12 +60,3 @@ for file in "$site"/*; do
         "$(gzip -9c "$file" | wc -c)"
 done
 
-if [ -n "$zip_dir" ]; then
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
-    name=morvask-$version-web
-    rm -rf "${out:?}/$name" "$zip_dir/$name.zip"
-    cp -a "$site" "$out/$name"
-    (cd "$out" && cmake -E tar cf "$zip_dir/$name.zip" --format=zip "$name")
-    rm -rf "${out:?}/$name"
-    echo "build-web: $zip_dir/$name.zip, $(stat -c %s "$zip_dir/$name.zip") bytes"
-fi

@@ -10,20 +10,21 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-"$root/build-windows"}")
 toolchain=$root/platform/windows/mingw-w64-x86_64.cmake
 source "$root/tools/deps.sh"
-deps_prefix="$deps_cache/windows-x64-raylib-6.0-glfw-3.4"
 
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
     echo "build-windows: no MinGW-w64 cross compiler; install the Debian package g++-mingw-w64-x86-64-posix" >&2
     exit 1
 fi
 
+deps_fetch_sources
+deps_prefix="$deps_cache/$deps_variant-windows-x64"
+
 # The toolchain confines package searches to the MinGW root, so each package is pointed at by
 # its own folder rather than by CMAKE_PREFIX_PATH.
 package_dirs=(-Dglfw3_DIR="$deps_prefix/lib/cmake/glfw3" -Draylib_DIR="$deps_prefix/lib/cmake/raylib")
 
 build_raylib() {
-    echo "build-windows: building GLFW 3.4 and raylib for Windows into $deps_prefix"
-    deps_fetch_sources
+    echo "build-windows: building GLFW $deps_glfw_version and raylib $deps_raylib_version for Windows into $deps_prefix"
     local work="$deps_prefix.work"
     local common=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
         -DCMAKE_INSTALL_PREFIX="$deps_prefix" -DBUILD_SHARED_LIBS=OFF)
@@ -44,10 +45,13 @@ deps_variant_ready "$deps_prefix" || build_raylib >&2
 
 # The program alone: the tests, the benchmark and the score tools are built for Linux only.
 # A failed build leaves no older program behind to be taken for this one.
+# Its notices name the MinGW-w64 runtime linked into it too, for the package (tools/package.sh).
 exe=$out/morvask.exe
 if ! {
+    mkdir -p "$out" && "$root/tools/make-notices.sh" --windows "$out/THIRD-PARTY-NOTICES" >/dev/null &&
     cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DMORVASK_BUILD_TESTS=OFF "${package_dirs[@]}" ${MORVASK_CMAKE_ARGS:-} &&
+        -DMORVASK_BUILD_TESTS=OFF -DMORVASK_NOTICES_FILE="$out/THIRD-PARTY-NOTICES" "${package_dirs[@]}" \
+        ${MORVASK_CMAKE_ARGS:-} &&
         cmake --build "$out" --target morvask -j"$(nproc)"
 } >&2; then
     rm -f "$exe"

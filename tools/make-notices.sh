@@ -2,12 +2,20 @@
 # Writes THIRD-PARTY-NOTICES: the copyright and licences of what the demo's programs contain,
 # raylib (with the libraries it bundles, such as miniaudio for sound output and dr_mp3 for
 # the score) and GLFW, taken whole from the copyright files of the Debian source packages
-# that tools/deps.sh fetched for the build. Needs what tools/deps.sh needs.
-# Usage: tools/make-notices.sh [OUT]   (default: THIRD-PARTY-NOTICES in the checkout)
+# that tools/deps.sh fetched for the build. With --windows, for the Windows program, also the
+# MinGW-w64 runtime that the cross compiler links into it, from this machine's Debian package.
+# Needs what tools/deps.sh needs.
+# Usage: tools/make-notices.sh [--windows] [OUT]   (default: THIRD-PARTY-NOTICES in the checkout)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+windows=no
+if [ "${1:-}" = --windows ]; then
+    windows=yes
+    shift
+fi
 out=${1:-"$root/THIRD-PARTY-NOTICES"}
+mingw_copyright=/usr/share/doc/mingw-w64-x86-64-dev/copyright
 source "$root/tools/deps.sh"
 deps_fetch_sources
 
@@ -37,5 +45,20 @@ TEXT
         cat "$src/debian/copyright"
         printf '\n'
     done
+    if [ "$windows" = yes ]; then
+        cat <<TEXT
+======================================================================
+The Windows program: the MinGW-w64 runtime
+======================================================================
+
+The Windows program, morvask.exe, is linked statically with the MinGW-w64 runtime (its C
+runtime start-up code and winpthreads, the POSIX threads for Windows that the sound output
+runs on) and with GCC's runtime libraries (libgcc and libstdc++, under the GPL with the GCC
+Runtime Library Exception, which asks for no notice). The MinGW-w64 runtime's copyright file
+as Debian ships it (package mingw-w64-x86-64-dev), unchanged:
+
+TEXT
+        cat "$mingw_copyright"
+    fi
 } >"$out"
 echo "$out"

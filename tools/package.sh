@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the release packages into dist/: a release build of the demo (set up like every other
 # build, by tools/setup.sh) packaged by CPack from the project's own install rules, with a
-# SHA-256 file beside each archive. Today the Linux package, morvask-<version>-linux-x64.tar.gz.
+# SHA-256 file beside each archive: morvask-<version>-linux-x64.tar.gz, the Windows program
+# cross-built with MinGW-w64 as morvask-<version>-windows-x64.zip, and the web version as
+# morvask-<version>-web.zip.
 # Usage: tools/package.sh
 set -euo pipefail
 
@@ -20,7 +22,9 @@ mkdir -p "$dist"
 MORVASK_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release -DMORVASK_BUILD_TESTS=OFF -DMORVASK_WARNINGS_AS_ERRORS=ON" \
     "$root/tools/setup.sh" "$root/build-release"
 package "$root/build-release"
-# Other platforms' builds go through the same install rules (platform/package.cmake), so each
-# is one more build folder here: the Windows cross build gives the Windows zip, the web
-# build the web zip.
+# The other platforms' builds go through the same install rules (platform/package.cmake).
+"$root/tools/build-windows.sh" "$root/build-windows" >/dev/null
+package "$root/build-windows"
+"$root/tools/build-web.sh" "$root/build-web" >/dev/null
+package "$root/build-web"
 ls -l "$dist"

@@ -15,21 +15,13 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/virtual-session.sh"
 source "$here/../e2e/e2e-lib.sh"
+source "$here/package-lib.sh"
 readonly quit_limit_seconds=1
 
 e2e_begin "$work"
-cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
-    fail "cpack failed (log: $work/cpack.log)"
-archive=$work/cpack/$name.tar.gz
-[ -f "$archive" ] || fail "no $archive (log: $work/cpack.log)"
-
-# Exactly these files, in one folder named as the archive.
-expected=(LICENSE README.txt THIRD-PARTY-NOTICES beam2.fs beam3.fs morvask morvask.desktop morvask.png
-    morvask.sh sfx/ambient.mp3)
-listed=$(tar tzf "$archive" | grep -v '/$' | sort)
-wanted=$(printf "$name/%s\n" "${expected[@]}" | sort)
-[ "$listed" = "$wanted" ] || fail "the archive holds other files than expected: $(diff <(echo "$wanted") <(echo "$listed") | grep '^[<>]' | tr '\n' ' ')"
-ok "the archive holds exactly the ${#expected[@]} expected files in $name/"
+archive=$(make_package "$build" "$work" "$name.tar.gz")
+tar tzf "$archive" | check_listing "$name" LICENSE README.txt THIRD-PARTY-NOTICES beam2.fs beam3.fs morvask \
+    morvask.desktop morvask.png morvask.sh sfx/ambient.mp3
 
 mkdir "$work/unpacked"
 tar xzf "$archive" -C "$work/unpacked"

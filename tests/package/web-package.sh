@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The web release package: CPack makes the zip from the web build, and it holds exactly the site
+# the browser tests run (page, program, assets package) with its README, licence and notices.
+# Needs cpack and unzip. Usage: web-package.sh <web build folder> <package name> <work folder>
+set -euo pipefail
+
+build=$(realpath "$1")
+name=$2
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/e2e-lib.sh"
+source "$here/package-lib.sh"
+
+[ -f "$build/CPackConfig.cmake" ] || fail "no web build in $build: tools/build-web.sh makes it"
+rm -rf "$work"
+mkdir -p "$work"
+archive=$(make_package "$build" "$work" "$name.zip")
+unzip -Z1 "$archive" | check_listing "$name" LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt assets.data assets.js \
+    index.html index.js index.wasm
+unzip -q "$archive" -d "$work/unpacked"
+diff -r "$build/site" "$work/unpacked/$name" -x '*.txt' >/dev/null ||
+    fail "the package's site differs from the web build's $build/site"
+ok "the site in the package is the web build's"
