@@ -23,25 +23,8 @@ deps_prefix="$deps_cache/$deps_variant-windows-x64"
 # its own folder rather than by CMAKE_PREFIX_PATH.
 package_dirs=(-Dglfw3_DIR="$deps_prefix/lib/cmake/glfw3" -Draylib_DIR="$deps_prefix/lib/cmake/raylib")
 
-build_raylib() {
-    echo "build-windows: building GLFW $deps_glfw_version and raylib $deps_raylib_version for Windows into $deps_prefix"
-    local work="$deps_prefix.work"
-    local common=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
-        -DCMAKE_INSTALL_PREFIX="$deps_prefix" -DBUILD_SHARED_LIBS=OFF)
-    rm -rf "$work" "$deps_prefix"
-    cmake -S "$deps_glfw_src" -B "$work/glfw" "${common[@]}" \
-        -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
-    cmake --build "$work/glfw" -j"$(nproc)"
-    cmake --install "$work/glfw"
-    cmake -S "$deps_raylib_src" -B "$work/raylib" "${common[@]}" "${package_dirs[0]}" \
-        -DUSE_EXTERNAL_GLFW=ON -DBUILD_EXAMPLES=OFF
-    cmake --build "$work/raylib" -j"$(nproc)"
-    cmake --install "$work/raylib"
-    rm -rf "$work"
-    deps_mark_ready "$deps_prefix"
-}
-
-deps_variant_ready "$deps_prefix" || build_raylib >&2
+deps_variant_ready "$deps_prefix" ||
+    deps_build_glfw_raylib "$deps_prefix" "$deps_glfw_src" -DCMAKE_TOOLCHAIN_FILE="$toolchain" >&2
 
 # The program alone: the tests, the benchmark and the score tools are built for Linux only.
 # A failed build leaves no older program behind to be taken for this one.

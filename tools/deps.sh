@@ -5,6 +5,9 @@
 #   deps_fetch_sources       fetches and unpacks the sources once; sets deps_glfw_src,
 #                            deps_raylib_src, deps_glfw_version, deps_raylib_version (Debian
 #                            versions) and deps_variant, a folder name built from both versions
+#   deps_build_glfw_raylib PREFIX GLFW-SOURCE [CMAKE ARGS...]
+#                            builds GLFW from that source, then raylib on it, static and in
+#                            release, into PREFIX; the arguments go to both configurations
 #   deps_variant_ready DIR   true when DIR holds a finished build
 #   deps_mark_ready DIR      marks DIR as a finished build
 #
@@ -190,6 +193,27 @@ deps_fetch_sources() {
     deps_glfw_src=$deps_cache/sources/glfw3_$deps_glfw_version/source
     deps_raylib_src=$deps_cache/sources/raylib_$deps_raylib_version/source
     deps_variant="raylib-$deps_raylib_version-glfw-$deps_glfw_version"
+}
+
+deps_build_glfw_raylib() {
+    local prefix=$1 glfw_src=$2 work="$1.work"
+    shift 2
+    echo "deps: building GLFW $deps_glfw_version and raylib $deps_raylib_version into $prefix"
+    rm -rf "$work" "$prefix"
+    # One set of arguments for both, so each ignores the other's without a word.
+    local common=(--no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
+        -DBUILD_SHARED_LIBS=OFF "$@")
+    cmake -S "$glfw_src" -B "$work/glfw" "${common[@]}" \
+        -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
+    cmake --build "$work/glfw" -j"$(nproc)"
+    cmake --install "$work/glfw"
+    # GLFW by its own folder: a cross toolchain confines package searches to its own root.
+    cmake -S "$deps_raylib_src" -B "$work/raylib" "${common[@]}" -Dglfw3_DIR="$prefix/lib/cmake/glfw3" \
+        -DUSE_EXTERNAL_GLFW=ON -DBUILD_EXAMPLES=OFF
+    cmake --build "$work/raylib" -j"$(nproc)"
+    cmake --install "$work/raylib"
+    rm -rf "$work"
+    deps_mark_ready "$prefix"
 }
 
 deps_variant_ready() {

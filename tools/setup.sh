@@ -72,31 +72,19 @@ install_packages() {
 # that a Wayland session without a seat does not crash it; then raylib on that GLFW. Both
 # static, into the given prefix; further arguments go to both CMake configurations.
 build_raylib() {
-    local prefix=$1 work="$1.work"
+    local prefix=$1 glfw_src="$1.glfw-src"
     shift
-    echo "setup: building GLFW $deps_glfw_version and raylib $deps_raylib_version into $prefix"
-    rm -rf "$work" "$prefix"
-    mkdir -p "$work"
-    cp -r "$deps_glfw_src" "$work/glfw-src"
-    if patch -p1 -s --dry-run -d "$work/glfw-src" <"$glfw_patch" >/dev/null; then
-        patch -p1 -s -d "$work/glfw-src" <"$glfw_patch"
+    rm -rf "$glfw_src"
+    cp -r "$deps_glfw_src" "$glfw_src"
+    if patch -p1 -s --dry-run -d "$glfw_src" <"$glfw_patch" >/dev/null; then
+        patch -p1 -s -d "$glfw_src" <"$glfw_patch"
     else
         echo "setup: WARNING: $glfw_patch does not apply to GLFW $deps_glfw_version; built without" \
             "it, so a Wayland session without a seat may crash the demo"
     fi
-    cmake -S "$work/glfw-src" -B "$work/glfw" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
-        -DGLFW_BUILD_WAYLAND=ON -DGLFW_BUILD_X11=ON \
-        -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF "$@"
-    cmake --build "$work/glfw" -j"$(nproc)"
-    cmake --install "$work/glfw"
-    cmake -S "$deps_raylib_src" -B "$work/raylib" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DUSE_EXTERNAL_GLFW=ON \
-        -DOpenGL_GL_PREFERENCE=GLVND -DBUILD_EXAMPLES=OFF "$@"
-    cmake --build "$work/raylib" -j"$(nproc)"
-    cmake --install "$work/raylib"
-    rm -rf "$work"
-    deps_mark_ready "$prefix"
+    deps_build_glfw_raylib "$prefix" "$glfw_src" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+        -DGLFW_BUILD_WAYLAND=ON -DGLFW_BUILD_X11=ON -DOpenGL_GL_PREFERENCE=GLVND "$@"
+    rm -rf "$glfw_src"
 }
 
 # Sets prefix. Once GLFW and raylib have been fetched, their cached build (made here once, in a
