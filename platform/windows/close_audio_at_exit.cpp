@@ -6,6 +6,7 @@
 
 #include "raylib.h"
 
-namespace {
+namespace
+{
 [[maybe_unused]] const int closeAudioAtExit = std::atexit(CloseAudioDevice);
 }
