@@ -11,6 +11,7 @@ program=$(realpath "$2")
 assets=$(realpath "$3")
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tools/virtual-session.sh"
 source "$here/../e2e/e2e-lib.sh"
 source "$here/wayland-session.sh"
 readonly output_size=640x360

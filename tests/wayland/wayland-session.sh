@@ -2,12 +2,12 @@
 # software rendering and no X server, and a copy of the demo in a folder of the session's own.
 # Both compositors refuse to run as root, so as root everything here runs as the unprivileged
 # user that tools/setup.sh creates (morvask-wayland); as any other user, as that user.
-# Source it after e2e-lib.sh and run wayland_stop on exit; it stops what it started, by id.
+# Source it after tools/virtual-session.sh and e2e-lib.sh, and run wayland_stop on exit; it stops
+# what it started, by id.
 # Needs sway, grim, wtype, weston, util-linux (setpriv), ImageMagick, python3.
 
 wayland_user=morvask-wayland
 wayland_dir=""     # the user's home and runtime folder, the demo's copy and the screenshots
-wayland_log_dir="" # the compositor's log, kept for a look after a failure
 wayland_pid=""
 wayland_env=()     # what a client of the session needs, passed to everything run in it
 
@@ -17,7 +17,8 @@ wayland_begin() {
     local work=$1 program=$2 assets=$3
     rm -rf "$work"
     mkdir -p "$work"
-    wayland_log_dir=$work
+    # The compositor's log, kept for a look after a failure.
+    session_log_dir=$work
     wayland_dir=$(mktemp -d /tmp/morvask-wayland.XXXXXX)
     mkdir -p "$wayland_dir/runtime" "$wayland_dir/demo" "$wayland_dir/shots"
     cp -r "$assets/." "$wayland_dir/demo/"
@@ -69,14 +70,14 @@ wayland_start_sway() {
     printf 'output HEADLESS-1 mode %s\nxwayland disable\n' "$size" >"$wayland_dir/sway.conf"
     # Started through the script itself, which becomes sway, so that its id is sway's.
     "$wayland_dir/as-user" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        sway -c "$wayland_dir/sway.conf" >"$wayland_log_dir/sway.log" 2>&1 &
+        sway -c "$wayland_dir/sway.conf" >"$session_log_dir/sway.log" 2>&1 &
     wayland_pid=$!
     wayland_wait_for_file "sway's socket" "$wayland_dir/runtime" 'wayland-[0-9]'
     socket=$(basename "$(ls "$wayland_dir"/runtime/wayland-[0-9] | head -n1)")
     wayland_wait_for_file "sway's control socket" "$wayland_dir/runtime" 'sway-ipc.*.sock'
     ipc=$(ls "$wayland_dir"/runtime/sway-ipc.*.sock | head -n1)
     wayland_add_env WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc" XDG_SESSION_TYPE=wayland
-    wayland_wait_for "sway" 100 as_user swaymsg -t get_outputs
+    session_wait_for "sway" 100 as_user swaymsg -t get_outputs
 }
 
 # wayland_start_weston <width>x<height>: weston's headless backend, which offers no seat at
@@ -89,11 +90,11 @@ wayland_start_weston() {
         >"$wayland_dir/weston.ini"
     "$wayland_dir/as-user" weston --config="$wayland_dir/weston.ini" --backend=headless-backend.so --use-pixman \
         --width="${size%x*}" --height="${size#*x}" --socket=wayland-1 --idle-time=0 --debug \
-        >"$wayland_log_dir/weston.log" 2>&1 &
+        >"$session_log_dir/weston.log" 2>&1 &
     wayland_pid=$!
     wayland_add_env WAYLAND_DISPLAY=wayland-1 XDG_SESSION_TYPE=wayland
     wayland_wait_for_file "weston's socket" "$wayland_dir/runtime" 'wayland-1'
-    wayland_wait_for "weston" 100 as_user weston-info
+    session_wait_for "weston" 100 as_user weston-info
 }
 
 # wayland_wait_for_file <what> <folder> <glob>: polls for a file there, for at most 10 s.
@@ -101,21 +102,10 @@ wayland_wait_for_file() {
     local what=$1 folder=$2 glob=$3
     for _ in $(seq 100); do
         compgen -G "$folder/$glob" >/dev/null && return 0
-        kill -0 "$wayland_pid" 2>/dev/null || fail "the compositor ended while waiting for $what (log in $wayland_log_dir)"
+        kill -0 "$wayland_pid" 2>/dev/null || fail "the compositor ended while waiting for $what (log in $session_log_dir)"
         sleep 0.1
     done
-    fail "$what did not appear within 10 s (log in $wayland_log_dir)"
-}
-
-# wayland_wait_for <what> <tries> <command...>: polls a command every 0.1 s until it succeeds.
-wayland_wait_for() {
-    local what=$1 tries=$2
-    shift 2
-    for _ in $(seq "$tries"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "$what did not come up (log in $wayland_log_dir)"
+    fail "$what did not appear within 10 s (log in $session_log_dir)"
 }
 
 # wayland_screen_level <png>: width, height, brightest channel value and mean of a screenshot.

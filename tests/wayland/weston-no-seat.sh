@@ -10,6 +10,7 @@ program=$(realpath "$1")
 assets=$(realpath "$2")
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tools/virtual-session.sh"
 source "$here/../e2e/e2e-lib.sh"
 source "$here/wayland-session.sh"
 
