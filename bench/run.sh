@@ -4,7 +4,7 @@
 # a 48 kHz virtual sound device of its own; prints the table and writes it with a description
 # of the machine to docs/benchmarks.md, with a plot of the frame times over one whole run of the
 # demo in docs/frame-times.png. It prints figures and never fails because the machine is slow.
-# Needs a build (tools/setup.sh), what tools/virtual-session.sh needs, and python3-matplotlib.
+# Needs a build (tools/setup.sh), what tools/lib/session.sh needs, and python3-matplotlib.
 # Usage: bench/run.sh [-b BUILD] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
 #   -b  the build folder (default build)
 #   -r  runs of each measurement (default 5)
@@ -17,6 +17,7 @@ set -euo pipefail
 export LC_ALL=C  # a decimal point in bash's EPOCHREALTIME and in every figure
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/lib/report.sh"
 build=$root/build
 runs=5
 moments=40
@@ -31,8 +32,8 @@ while getopts "b:r:m:s:o:qh" option; do
     s) screen=$OPTARG ;;
     o) out=$OPTARG ;;
     q) quick=yes ;;
-    h) sed -n '8,15p' "$0"; exit 0 ;;
-    *) sed -n '8,15p' "$0" >&2; exit 2 ;;
+    h) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
     esac
 done
 build=$(realpath "$build")
@@ -66,16 +67,9 @@ mkdir -p "$scratch/stamps" "$scratch/steps" "$scratch/logs" "$out"
 # every run after the first most of the shaders' cost. A cache of the benchmark's own, warmed
 # before anything is timed, makes every run such a later run; a few runs time an empty one.
 export MESA_SHADER_CACHE_DIR=$scratch/shader-cache
-source "$root/tools/virtual-session.sh"
-running_pid=""
-trap 'stop_running; session_stop' EXIT
-
-stop_running() {
-    [ -n "$running_pid" ] || return 0
-    kill -TERM "$running_pid" 2>/dev/null || true
-    wait "$running_pid" 2>/dev/null || true
-    running_pid=""
-}
+source "$root/tools/lib/session.sh"
+source "$root/tools/lib/demo.sh"
+trap 'demo_stop; session_stop' EXIT
 
 note() {
     echo "bench: $*" >&2
@@ -152,13 +146,15 @@ session_sample_rate=$sound_rate
 session_start_sound
 
 # launch_stamped <name> <folder> <program> [args...]: starts the program from the folder with
-# its buffer swaps stamped into stamps/<name>.txt and its output in logs/<name>.log.
+# its buffer swaps stamped into stamps/<name>.txt and its output in logs/<name>.log, as demo_pid
+# (tools/lib/demo.sh), which demo_stop stops. The launch is stamped just before the program
+# itself starts, so the preload library's figures hold nothing of the script's own.
 launch_stamped() {
     local name=$1 folder=$2
     shift 2
     (cd "$folder" && FRAME_STAMP_OUT=$scratch/stamps/$name.txt FRAME_STAMP_LAUNCHED=$EPOCHREALTIME \
         LD_PRELOAD=$frame_stamp exec "$@") >"$scratch/logs/$name.log" 2>&1 &
-    running_pid=$!
+    demo_pid=$!
 }
 
 # wait_for_drawn_frame <name>: until the program has presented a frame it drew something in
@@ -167,7 +163,7 @@ launch_stamped() {
 wait_for_drawn_frame() {
     local stamps=$scratch/stamps/$1.txt waited=0
     while ! awk '$NF != "-" && $1 !~ /^#/ { found = 1; exit } END { exit !found }' "$stamps" 2>/dev/null; do
-        if ! kill -0 "$running_pid" 2>/dev/null || [ "$waited" -ge 3000 ]; then
+        if ! kill -0 "$demo_pid" 2>/dev/null || [ "$waited" -ge 3000 ]; then
             note "$1 drew no frame that was stamped; its log: $scratch/logs/$1.log"
             exit 1
         fi
@@ -185,15 +181,15 @@ measure_run() {
     wait_for_drawn_frame "$name"
     sleep "$steady_after_s"
     awk -v name="$name" '/^VmHWM:/ { peak = $2 } /^VmRSS:/ { now = $2 } END { print name, peak, now }' \
-        "/proc/$running_pid/status" >>"$scratch/memory.txt"
-    stop_running
+        "/proc/$demo_pid/status" >>"$scratch/memory.txt"
+    demo_stop
 }
 
 # warm_up <name> <folder> <program> [args...]: runs the program to its first drawn frame, untimed.
 warm_up() {
     launch_stamped "$@"
     wait_for_drawn_frame "$1"
-    stop_running
+    demo_stop
 }
 
 long_variants=()
@@ -230,18 +226,18 @@ if [ -z "$quick" ]; then
     whole_run=whole-run
     launch_stamped "$whole_run" "$scratch/variants/as-shipped" "$program"
     waited=0
-    while kill -0 "$running_pid" 2>/dev/null && [ "$waited" -lt "$((whole_run_limit_s * 10))" ]; do
+    while kill -0 "$demo_pid" 2>/dev/null && [ "$waited" -lt "$((whole_run_limit_s * 10))" ]; do
         sleep 0.1
         waited=$((waited + 1))
     done
-    if kill -0 "$running_pid" 2>/dev/null; then
+    if kill -0 "$demo_pid" 2>/dev/null; then
         note "the demo was still running after $whole_run_limit_s s; plotting what it drew"
         echo "whole_run_stopped	yes" >>"$machine"
-        stop_running
+        demo_stop
     else
         status=0
-        wait "$running_pid" || status=$?
-        running_pid=""
+        wait "$demo_pid" || status=$?
+        demo_pid=""
         [ "$status" -eq 0 ] || { note "the demo ended with status $status; its log: $scratch/logs/$whole_run.log"; exit 1; }
     fi
 fi

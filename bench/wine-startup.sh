@@ -3,15 +3,25 @@
 # as a ratio to the Linux program on the same virtual display and sound device. Wine is timed
 # cold (its server and helper processes start with the program, as in the tests) and warm
 # (already running, as a Windows desktop is). One run of each; each is quit with Escape.
-# Needs what the windows tests need. Usage: bench/wine-startup.sh [build-dir] [windows-build-dir]
+# Needs what the windows tests need, and the Windows program (tools/build-windows.sh).
+# Usage: bench/wine-startup.sh [-b BUILD]
+#   -b  the build folder of the Linux program to set against (default: build/)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-"$root/build"}
-windows_build=${2:-"$root/build-windows"}
-source "$root/tools/virtual-session.sh"
-source "$root/tests/e2e/e2e-lib.sh"
-source "$root/tests/windows/wine-settings.sh"
+source "$root/tools/lib/report.sh"
+source "$root/tools/lib/session.sh"
+source "$root/tools/lib/demo.sh"
+source "$root/tools/lib/wine.sh"
+build=$root/build
+while getopts "b:" option; do
+    case $option in
+    b) build=$OPTARG ;;
+    *) usage >&2; exit 2 ;;
+    esac
+done
+[ $OPTIND -gt $# ] || { usage >&2; exit 2; }
+windows_build=$root/build-windows
 
 work=$(mktemp -d /tmp/morvask-wine-startup.XXXXXX)
 export WINEPREFIX=$work/wineprefix MORVASK_EXE=$windows_build/morvask.exe
@@ -22,7 +32,7 @@ stop_server() {
     wait "$server_pid" 2>/dev/null || true
 }
 trap 'demo_stop; stop_server; session_stop; rm -rf "$work"' EXIT
-bash "$root/tests/windows/wine-prefix.sh" make "$MORVASK_EXE" >"$work/prefix.log" 2>&1 ||
+bash "$root/tools/lib/wine-prefix.sh" make "$MORVASK_EXE" >"$work/prefix.log" 2>&1 ||
     { cat "$work/prefix.log" >&2; exit 1; }
 session_begin "$work/logs"
 session_start_display 320x180
@@ -39,7 +49,7 @@ time_first_scene() {
 
 time_first_scene "$build/morvask"
 linux=$first_scene_seconds
-time_first_scene "$root/tests/windows/wine-morvask.sh"
+time_first_scene "$root/tools/lib/wine-morvask.sh"
 cold=$first_scene_seconds
 
 # Warm: a server that stays, with wine's services up, before the program alone is started.

@@ -1,6 +1,6 @@
 // Standard input, output and error as the demo needs them before raylib writes its first log
-// line. The build picks one implementation per platform: standard_streams_posix.cpp where a
-// started process may lack a descriptor or lose its reader, standard_streams_none.cpp elsewhere.
+// line. Each platform brings its own implementation (platform/<name>/standard_streams.cpp): on
+// Linux a started process may lack a descriptor or lose its reader; elsewhere there is nothing to do.
 #pragma once
 
 // Opens /dev/null on any of descriptors 0, 1 and 2 that is closed, so that nothing the libraries

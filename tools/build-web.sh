@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds the demo for web browsers (WebGL 2 and Web Audio) with Debian's emscripten: raylib for
 # the web once into the dependency cache (platform/web/ holds its patch and GLFW header), then
-# the program by the project's own CMake. Needs emscripten (tools/setup.sh installs it).
-# Writes <out-dir>/site, a static folder any web server can host, and prints its files' sizes;
-# tools/package.sh packs it into the download morvask-<version>-web.zip.
-# Usage: tools/build-web.sh [out-dir]   (default: build-web)
+# the program by the project's own CMake (the web preset, into build-web/). Needs emscripten
+# (tools/setup.sh installs it). Writes build-web/site, a static folder any web server can host,
+# and prints its files' sizes; tools/package.sh packs it into morvask-<version>-web.zip.
+# Usage: tools/build-web.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(mkdir -p "${1:-"$root/build-web"}" && cd "${1:-"$root/build-web"}" && pwd)
-source "$root/tools/deps.sh"
+source "$root/tools/lib/report.sh"
+source "$root/tools/lib/deps.sh"
+[ $# -eq 0 ] || { usage >&2; exit 2; }
+out=$root/build-web
 
 # Debian's emscripten loads acorn from Debian's node modules, which a node installed from
 # elsewhere does not search.
@@ -48,10 +50,11 @@ if ! deps_variant_ready "$prefix" || ! (cd "$root" && sha256sum --check --status
     build_web_raylib "$prefix" >&2
 fi
 
-# MORVASK_CMAKE_ARGS as for the desktop build (CI treats warnings as errors there too).
-emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DMORVASK_BUILD_TESTS=OFF \
-    -Draylib_DIR="$prefix/lib/cmake/raylib" ${MORVASK_CMAKE_ARGS:-} >&2
-cmake --build "$out" -j"$(nproc)" >&2
+# The link the web preset builds with.
+ln -sfn "$(basename "$prefix")" "$deps_cache/web"
+export MORVASK_DEPS_CACHE=$deps_cache
+cmake --preset web >&2
+cmake --build --preset web -j"$(nproc)" >&2
 
 site=$out/site
 echo "build-web: the site is $site (serve it, e.g. python3 -m http.server -d $site)"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program, morvask.exe (64-bit, GUI subsystem, linked statically), with
-# MinGW-w64 and the project's own CMake. GLFW 3.4 and raylib are cross-built once, from the same
-# Debian sources as the Linux build, into a folder of their own in the dependency cache.
-# Needs g++-mingw-w64-x86-64-posix and cmake (tools/setup.sh installs them). Prints the .exe's path last.
-# Usage: tools/build-windows.sh [out-dir]   (default: build-windows)
+# MinGW-w64 and the project's own CMake (the windows preset, into build-windows/). GLFW 3.4 and
+# raylib are cross-built once, from the same Debian sources as the Linux build, into a folder of
+# their own in the dependency cache. Needs g++-mingw-w64-x86-64-posix and cmake (tools/setup.sh
+# installs them). Prints the .exe's path last.
+# Usage: tools/build-windows.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(realpath -m "${1:-"$root/build-windows"}")
-toolchain=$root/platform/windows/mingw-w64-x86_64.cmake
-source "$root/tools/deps.sh"
+source "$root/tools/lib/report.sh"
+source "$root/tools/lib/deps.sh"
+[ $# -eq 0 ] || { usage >&2; exit 2; }
+out=$root/build-windows
 
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
     echo "build-windows: no MinGW-w64 cross compiler; install the Debian package g++-mingw-w64-x86-64-posix" >&2
@@ -18,13 +20,11 @@ fi
 
 deps_fetch_sources
 deps_prefix="$deps_cache/$deps_variant-windows-x64"
-
-# The toolchain confines package searches to the MinGW root, so each package is pointed at by
-# its own folder rather than by CMAKE_PREFIX_PATH.
-package_dirs=(-Dglfw3_DIR="$deps_prefix/lib/cmake/glfw3" -Draylib_DIR="$deps_prefix/lib/cmake/raylib")
-
-deps_variant_ready "$deps_prefix" ||
-    deps_build_glfw_raylib "$deps_prefix" "$deps_glfw_src" -DCMAKE_TOOLCHAIN_FILE="$toolchain" >&2
+deps_variant_ready "$deps_prefix" || deps_build_glfw_raylib "$deps_prefix" "$deps_glfw_src" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/platform/windows/mingw-w64-x86_64.cmake" >&2
+# The link the windows preset builds with.
+ln -sfn "$(basename "$deps_prefix")" "$deps_cache/windows-x64"
+export MORVASK_DEPS_CACHE=$deps_cache
 
 # The program alone: the tests, the benchmark and the score tools are built for Linux only.
 # A failed build leaves no older program behind to be taken for this one.
@@ -32,10 +32,7 @@ deps_variant_ready "$deps_prefix" ||
 exe=$out/morvask.exe
 if ! {
     mkdir -p "$out" && "$root/tools/make-notices.sh" --windows "$out/THIRD-PARTY-NOTICES" >/dev/null &&
-    cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DMORVASK_BUILD_TESTS=OFF -DMORVASK_NOTICES_FILE="$out/THIRD-PARTY-NOTICES" "${package_dirs[@]}" \
-        ${MORVASK_CMAKE_ARGS:-} &&
-        cmake --build "$out" --target morvask -j"$(nproc)"
+        cmake --preset windows && cmake --build --preset windows -j"$(nproc)"
 } >&2; then
     rm -f "$exe"
     exit 1

@@ -3,32 +3,35 @@
 # (Xvfb with Mesa's software renderer: no GPU, any size) with morvask-capture: every frame exactly
 # 1/RATE s, H.264 High at CRF 16 (4:2:0, BT.709, tagged) and the ambient track in AAC 256 kbit/s.
 # Prints the file, its size and how long the render took; progress goes to standard error.
-# Needs a build (tools/setup.sh) and what tools/virtual-session.sh needs for a display.
-# Usage: tools/capture.sh [-s WIDTHxHEIGHT] [-r RATE] [-o FILE]
+# Needs a build (tools/setup.sh) and what tools/lib/session.sh needs for a display.
+# Usage: tools/capture.sh [-b BUILD] [-s WIDTHxHEIGHT] [-r RATE] [-o FILE]
+#   -b  the build folder whose morvask-capture renders, from assets/ (default: build/)
 #   -s  the video's size (default 1920x1080); the display is made this size, as the demo opens
 #       full screen at the size of the monitor
 #   -r  frames per second (default 60)
 #   -o  the MP4 to write (default out/morvask-<HEIGHT>p<RATE>.mp4); raylib's log goes beside it
-# The capture program is $MORVASK_CAPTURE, default build/morvask-capture, started from assets/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=${MORVASK_CAPTURE:-"$root/build/morvask-capture"}
+source "$root/tools/lib/report.sh"
+build=$root/build
 size=1920x1080
 rate=60
 output=""
-while getopts "s:r:o:" option; do
+while getopts "b:s:r:o:" option; do
     case $option in
+    b) build=$OPTARG ;;
     s) size=$OPTARG ;;
     r) rate=$OPTARG ;;
     o) output=$OPTARG ;;
-    *) sed -n '7,11p' "$0" >&2; exit 2 ;;
+    *) usage >&2; exit 2 ;;
     esac
 done
 if [[ ! $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || [[ ! $rate =~ ^[1-9][0-9]*$ ]]; then
-    sed -n '7,11p' "$0" >&2
+    usage >&2
     exit 2
 fi
+program=$build/morvask-capture
 [ -x "$program" ] || { echo "capture: no capture program at $program; run tools/setup.sh first" >&2; exit 1; }
 program=$(realpath "$program")
 output=${output:-"$root/out/morvask-${size#*x}p$rate.mp4"}
@@ -37,7 +40,7 @@ output=$(realpath "$output")
 log=${output%.mp4}.log
 rm -f "$output"  # a failed render leaves no older video behind
 
-source "$root/tools/virtual-session.sh"
+source "$root/tools/lib/session.sh"
 trap session_stop EXIT
 session_begin
 session_start_display "$size"

@@ -20,8 +20,12 @@
 import argparse
 import subprocess
 import sys
+from pathlib import Path
 
 import numpy as np
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+import media  # noqa: E402
 
 general_change = 0.1  # at least this change in relative luminance ...
 general_darker_below = 0.8  # ... where the darker state is below this
@@ -39,30 +43,6 @@ reference_pixels = 1024 * 768
 def srgb_to_linear_table():
     encoded = np.arange(256) / 255
     return np.where(encoded <= 0.03928, encoded / 12.92, ((encoded + 0.055) / 1.055) ** 2.4).astype(np.float32)
-
-
-def probe(video):
-    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                          "stream=width,height,r_frame_rate", "-of", "csv=p=0", video],
-                         capture_output=True, text=True, check=True).stdout.strip()
-    width, height, rate = out.split(",")
-    numerator, denominator = rate.split("/")
-    return int(width), int(height), int(numerator) / int(denominator)
-
-
-def frames_of(video, width, height):
-    """Yields each frame as RGB bytes, height x width x 3."""
-    decoder = subprocess.Popen(["ffmpeg", "-v", "error", "-i", video, "-map", "0:v:0", "-f", "rawvideo",
-                                "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE)
-    size = width * height * 3
-    while True:
-        raw = decoder.stdout.read(size)
-        if len(raw) < size:
-            break
-        yield np.frombuffer(raw, np.uint8).reshape(height, width, 3)
-    decoder.stdout.close()
-    if decoder.wait() != 0:
-        raise RuntimeError("ffmpeg could not decode the video")
 
 
 class Transitions:
@@ -139,7 +119,7 @@ def figures(flashes, limit_cells):
 
 
 def check(video):
-    width, height, rate = probe(video)
+    width, height, rate = media.video_format(video)
     window_frames = max(1, int(round(rate)))
     cell = max(1, int(tenth_degree_reference_pixels * np.sqrt(width * height / reference_pixels)))
     rows, columns = height // cell, width // cell
@@ -158,7 +138,7 @@ def check(video):
     second = np.zeros((2, 4))
     failed_seconds = {"general": [], "red": []}
     frame_index = 0
-    for frame in frames_of(video, width, height):
+    for frame in media.frames(video):
         # Average linear light over each cell, then measure it as one patch.
         cells = linear[frame[: rows * cell, : columns * cell]].reshape(rows, cell, columns, cell, 3)
         rgb = cells.mean(axis=(1, 3))
@@ -213,7 +193,7 @@ def main():
     args = parser.parse_args()
     try:
         return check(args.video)
-    except (RuntimeError, subprocess.CalledProcessError, ValueError) as error:
+    except (RuntimeError, subprocess.CalledProcessError, ValueError, KeyError) as error:
         print(f"check-flashes: cannot read {args.video}: {error}", file=sys.stderr)
         return 2
 

@@ -3,20 +3,27 @@
 # wrong with each: whether it is a GLSL 3.30 core fragment shader that compiles, whether it takes
 # iTime as a float and iResolution as a vec2, whether it reads inputs raylib does not provide, and
 # whether the frame it is cut in on (iTime 0, iResolution (0, 0)) shows NaN or a flash.
-# Needs glslang-tools, and a build with the tests for the renderer (run tools/setup.sh first);
-# renders on a virtual display of its own (Xvfb, Mesa).
-# Usage: tools/check-scene.sh SCENE.fs...   (build folder: $MORVASK_BUILD, default build)
+# Needs glslang-tools, and a build for the still renderer (run tools/setup.sh first); renders on
+# a virtual display of its own (Xvfb, Mesa).
+# Usage: tools/check-scene.sh [-b BUILD] SCENE.fs...
+#   -b  the build folder whose scene_still renders (default: build/)
 # Exit status: 0 when every scene passes, 1 when one fails, 2 when the checks cannot run.
 set -euo pipefail
 
-if [ $# -lt 1 ]; then
-    echo "usage: tools/check-scene.sh SCENE.fs..." >&2
-    exit 2
-fi
 root=$(cd "$(dirname "$0")/.." && pwd)
-scene_still=${MORVASK_BUILD:-"$root/build"}/tests/shaders/scene_still
+source "$root/tools/lib/report.sh"
+build=$root/build
+while getopts "b:" option; do
+    case $option in
+    b) build=$OPTARG ;;
+    *) usage >&2; exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 1 ] || { usage >&2; exit 2; }
+scene_still=$build/scene_still
 if [ ! -x "$scene_still" ]; then
-    echo "check-scene: no renderer at $scene_still: build the demo with its tests first (tools/setup.sh)" >&2
+    echo "check-scene: no still renderer at $scene_still: build the demo first (tools/setup.sh)" >&2
     exit 2
 fi
 command -v glslangValidator >/dev/null || {
@@ -143,7 +150,7 @@ check_cut() {
     fi
 }
 
-source "$root/tools/virtual-session.sh"
+source "$root/tools/lib/session.sh"
 session_begin
 trap session_stop EXIT
 session_start_display 640x480

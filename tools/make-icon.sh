@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Makes the demo's icon, platform/linux/morvask.png: a square frame of the first scene at
 # 16 seconds (sunlight through the window onto the floor), rendered by the still renderer and
-# scaled to 256x256. Needs a build with the tests (for scene_still), Xvfb and ImageMagick.
-# Usage: tools/make-icon.sh   (build folder: $MORVASK_BUILD, default build)
+# scaled to 256x256. Needs a build (for the still renderer, scene_still), Xvfb and ImageMagick.
+# Usage: tools/make-icon.sh [-b BUILD]
+#   -b  the build folder whose scene_still renders (default: build/)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-scene_still=${MORVASK_BUILD:-"$root/build"}/tests/shaders/scene_still
+source "$root/tools/lib/report.sh"
+build=$root/build
+while getopts "b:" option; do
+    case $option in
+    b) build=$OPTARG ;;
+    *) usage >&2; exit 2 ;;
+    esac
+done
+[ $OPTIND -gt $# ] || { usage >&2; exit 2; }
+scene_still=$build/scene_still
 icon=$root/platform/linux/morvask.png
 
 # A virtual display of its own, stopped on exit.
-source "$root/tools/virtual-session.sh"
+source "$root/tools/lib/session.sh"
 session_begin
 trap session_stop EXIT
 session_start_display 640x480

@@ -2,9 +2,9 @@
 # Writes THIRD-PARTY-NOTICES: the copyright and licences of what the demo's programs contain,
 # raylib (with the libraries it bundles, such as miniaudio for sound output and dr_mp3 for
 # the score) and GLFW, taken whole from the copyright files of the Debian source packages
-# that tools/deps.sh fetched for the build. With --windows, for the Windows program, also the
-# MinGW-w64 runtime that the cross compiler links into it, from this machine's Debian package.
-# Needs what tools/deps.sh needs.
+# that tools/lib/deps.sh fetched for the build. With --windows, for the Windows program, also
+# the MinGW-w64 runtime that the cross compiler links into it, from this machine's Debian package.
+# Needs what tools/lib/deps.sh needs.
 # Usage: tools/make-notices.sh [--windows] [OUT]   (default: THIRD-PARTY-NOTICES in the checkout)
 set -euo pipefail
 
@@ -16,7 +16,7 @@ if [ "${1:-}" = --windows ]; then
 fi
 out=${1:-"$root/THIRD-PARTY-NOTICES"}
 mingw_copyright=/usr/share/doc/mingw-w64-x86-64-dev/copyright
-source "$root/tools/deps.sh"
+source "$root/tools/lib/deps.sh"
 deps_fetch_sources
 
 {

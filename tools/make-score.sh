@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # Regenerates assets/sfx/ambient.mp3: builds the score generator if needed, runs it and encodes
 # its WAV output with lame (192 kbit/s). The same sources give the same bytes on every run.
-# Usage: tools/make-score.sh [build-dir [output.mp3]]   (defaults: build, assets/sfx/ambient.mp3)
+# Usage: tools/make-score.sh [-b BUILD] [-o OUTPUT.mp3]
+#   -b  the build folder to build the generator in (default: build/, set up first if need be)
+#   -o  the file to write (default: assets/sfx/ambient.mp3)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-"$root/build"}
-output=${2:-"$root/assets/sfx/ambient.mp3"}
+source "$root/tools/lib/report.sh"
+build=$root/build
+output=$root/assets/sfx/ambient.mp3
+while getopts "b:o:" option; do
+    case $option in
+    b) build=$OPTARG ;;
+    o) output=$OPTARG ;;
+    *) usage >&2; exit 2 ;;
+    esac
+done
+[ $OPTIND -gt $# ] || { usage >&2; exit 2; }
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    "$root/tools/setup.sh" "$build"
+    [ "$build" = "$root/build" ] || { echo "make-score: $build is not a configured build" >&2; exit 1; }
+    "$root/tools/setup.sh"
 fi
 cmake --build "$build" --target ambient_score
 

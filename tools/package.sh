@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Makes the release packages into dist/: a release build of the demo (set up like every other
-# build, by tools/setup.sh) packaged by CPack from the project's own install rules, with a
-# SHA-256 file beside each archive: morvask-<version>-linux-x64.tar.gz, the Windows program
-# cross-built with MinGW-w64 as morvask-<version>-windows-x64.zip, and the web version as
-# morvask-<version>-web.zip.
+# Makes the release packages into dist/: a release build of the demo (the release preset, set up
+# like every other build by tools/setup.sh) packaged by CPack from the project's own install
+# rules, with a SHA-256 file beside each archive: morvask-<version>-linux-x64.tar.gz, the Windows
+# program cross-built with MinGW-w64 (the windows preset) as morvask-<version>-windows-x64.zip,
+# and the web version (the web preset) as morvask-<version>-web.zip.
 # Usage: tools/package.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/lib/report.sh"
+[ $# -eq 0 ] || { usage >&2; exit 2; }
 dist=$root/dist
 
 # package <build folder>: CPack on that build, its archives moved into dist/.
@@ -19,12 +21,11 @@ package() {
 }
 
 mkdir -p "$dist"
-MORVASK_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release -DMORVASK_BUILD_TESTS=OFF -DMORVASK_WARNINGS_AS_ERRORS=ON" \
-    "$root/tools/setup.sh" "$root/build-release"
+"$root/tools/setup.sh" -p release
 package "$root/build-release"
 # The other platforms' builds go through the same install rules (platform/package.cmake).
-"$root/tools/build-windows.sh" "$root/build-windows" >/dev/null
+"$root/tools/build-windows.sh" >/dev/null
 package "$root/build-windows"
-"$root/tools/build-web.sh" "$root/build-web" >/dev/null
+"$root/tools/build-web.sh" >/dev/null
 package "$root/build-web"
 ls -l "$dist"

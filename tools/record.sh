@@ -1,37 +1,40 @@
 #!/usr/bin/env bash
-# Records one run of the demo on a virtual display and sound device (tools/virtual-session.sh):
-# a video with its sound (H.264 and AAC, 1280x720, 30 frames a second), a contact sheet with a
+# Records one run of the demo on a virtual display and sound device (tools/lib/session.sh): a
+# video with its sound (H.264 and AAC, 1280x720, 30 frames a second), a contact sheet with a
 # still every 5 seconds and, on request, single stills, into a folder that it prints at the end.
-# Needs a built demo (tools/setup.sh) and what tools/virtual-session.sh needs.
-# Usage: tools/record.sh [-o FOLDER] [-s WIDTHxHEIGHT] [-t SECONDS]...
+# Needs a built demo (tools/setup.sh) and what tools/lib/session.sh needs.
+# Usage: tools/record.sh [-b BUILD] [-o FOLDER] [-s WIDTHxHEIGHT] [-t SECONDS]...
+#   -b  the build folder whose morvask runs, from assets/ (default: build/)
 #   -o  where the files go (default: out/ in the repository)
 #   -s  the virtual display the demo draws on (default 640x360, scaled up to 1280x720 for the
 #       video: Mesa's software renderer keeps the demo near 60 frames a second there on two
 #       cores, where 1280x720 itself gives about 15, which changes how the fade runs)
 #   -t  also a 1280x720 still this many seconds into the video; repeat for more
-# The demo is $MORVASK_PROGRAM, default build/morvask, started from assets/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=${MORVASK_PROGRAM:-"$root/build/morvask"}
+source "$root/tools/lib/report.sh"
+build=$root/build
 out=$root/out
 display_size=640x360
 still_times=()
-while getopts "o:s:t:" option; do
+while getopts "b:o:s:t:" option; do
     case $option in
+    b) build=$OPTARG ;;
     o) out=$OPTARG ;;
     s) display_size=$OPTARG ;;
     t) still_times+=("$OPTARG") ;;
-    *) sed -n '7,12p' "$0" >&2; exit 2 ;;
+    *) usage >&2; exit 2 ;;
     esac
 done
+program=$build/morvask
 [ -x "$program" ] || { echo "record: no demo at $program; run tools/setup.sh first" >&2; exit 1; }
 program=$(realpath "$program")
 
 readonly video_size=1280x720
 readonly video_fps=30
 
-source "$root/tools/virtual-session.sh"
+source "$root/tools/lib/session.sh"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 trap 'session_stop' EXIT

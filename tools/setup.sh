@@ -1,34 +1,40 @@
 #!/usr/bin/env bash
-# Prepares a Debian 12 machine to build and test Morvask, then configures and builds it.
-# Installs the Debian packages it needs (as root, or through sudo), builds GLFW and raylib from
-# Debian's source packages (tools/deps.sh) when no raylib 5.5 or later is installed, and reuses
-# that build. With --sanitizers it makes the AddressSanitizer and UndefinedBehaviorSanitizer
-# build instead, on a GLFW and raylib built with the same instrumentation (always the cached build).
-# Usage: tools/setup.sh [--sanitizers] [build-dir]   (default: build, or build-asan)
+# Prepares a Debian 12 machine to build and test Morvask, then configures and builds it with a
+# preset (CMakePresets.json). Installs the Debian packages it needs (as root, or through sudo),
+# builds GLFW and raylib from Debian's source packages (tools/lib/deps.sh) when no raylib 5.5 or
+# later is installed, and reuses that build. The sanitize preset builds on a GLFW and raylib
+# built with the same instrumentation (always the cached build).
+# Usage: tools/setup.sh [-p PRESET]
+#   -p  default (build/, the default), ci (build-ci/, warnings as errors), sanitize
+#       (build-sanitize/) or release (build-release/); tools/build-windows.sh and
+#       tools/build-web.sh make the windows and web presets' builds
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/deps.sh"
+source "$root/tools/lib/report.sh"
+source "$root/tools/lib/deps.sh"
 glfw_patch=$root/platform/linux/glfw-wayland-no-seat.patch
-sanitizers=no
-if [ "${1:-}" = --sanitizers ]; then
-    sanitizers=yes
-    shift
-fi
-if [ "$sanitizers" = yes ]; then
-    build=${1:-"$root/build-asan"}
-    variant_suffix=linux-asan
+preset=default
+while getopts "p:" option; do
+    case $option in
+    p) preset=$OPTARG ;;
+    *) usage >&2; exit 2 ;;
+    esac
+done
+case $preset in
+default | ci | release)
+    variant_suffix=linux
+    deps_args=()
+    ;;
+sanitize)
+    variant_suffix=linux-sanitize
     # The instrumentation CMakeLists.txt's MORVASK_SANITIZERS gives the demo, with line numbers,
     # at the optimisation the sanitizers suggest, which also keeps the compilation short.
     deps_args=(-DCMAKE_C_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -g"
         -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG")
-    project_args=(-DMORVASK_SANITIZERS=ON)
-else
-    build=${1:-"$root/build"}
-    variant_suffix=linux
-    deps_args=()
-    project_args=()
-fi
+    ;;
+*) usage >&2; exit 2 ;;
+esac
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -87,15 +93,17 @@ build_raylib() {
     rm -rf "$glfw_src"
 }
 
-# Sets prefix. Once GLFW and raylib have been fetched, their cached build (made here once, in a
-# folder named by their versions); before that, an installed raylib 5.5 or later (prefix
-# empty), else fetch and build. The sanitizer build always uses its own instrumented build. The
-# links "linux" and "linux-asan" in the cache name the builds in use, for CMakePresets.json.
-prefix=""
-choose_raylib_prefix() {
-    if [ "$sanitizers" = no ] && [ ! -f "$deps_cache/sources/selected" ] &&
-        cmake -S "$root/tools/find-raylib" -B "$build/find-raylib" >/dev/null 2>&1; then
-        return 0
+# Once GLFW and raylib have been fetched, their cached build (made here once, in a folder named
+# by their versions); before that, an installed raylib 5.5 or later, else fetch and build. The
+# sanitizer build always uses its own instrumented build. The links "linux" and
+# "linux-sanitize" in the cache name the builds in use, which the presets build with.
+choose_raylib() {
+    local prefix probe found=no
+    if [ "$preset" != sanitize ] && [ ! -f "$deps_cache/sources/selected" ]; then
+        probe=$(mktemp -d)
+        ! cmake -S "$root/tools/find-raylib" -B "$probe" >/dev/null 2>&1 || found=yes
+        rm -rf "$probe"
+        [ "$found" = no ] || return 0
     fi
     deps_fetch_sources
     prefix=$deps_cache/$deps_variant-$variant_suffix
@@ -112,7 +120,8 @@ add_wayland_test_user() {
 
 install_packages
 add_wayland_test_user
-choose_raylib_prefix
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${prefix:+-DCMAKE_PREFIX_PATH="$prefix"} \
-    "${project_args[@]}" ${MORVASK_CMAKE_ARGS:-}
-cmake --build "$build" -j"$(nproc)"
+choose_raylib
+# The cache folder the presets read, wherever the set-up put it.
+export MORVASK_DEPS_CACHE=$deps_cache
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j"$(nproc)"

@@ -8,8 +8,12 @@
 import os
 import subprocess
 import sys
+from pathlib import Path
 
 import numpy as np
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "lib"))
+import media  # noqa: E402
 
 width, height, rate, seconds = 160, 90, 30, 2
 frame_area = width * height
@@ -83,7 +87,6 @@ def write_video(frames, path):
 def main():
     check_flashes, work = sys.argv[1:]
     os.makedirs(work, exist_ok=True)
-    failures = 0
     for number, (name, frames, too_many) in enumerate(cases):
         video = f"{work}/case-{number}.mkv"
         write_video(frames, video)
@@ -93,10 +96,9 @@ def main():
         verdict = "; ".join(line for line in lines if line.startswith(("FAIL", "passes"))) or result.stderr.strip()
         wanted_status = 1 if too_many else 0
         passed = result.returncode == wanted_status and found == too_many
-        print(f"{'ok   ' if passed else 'FAIL '} {name}: status {result.returncode}, "
-              f"wanted {wanted_status} ({' and '.join(sorted(too_many)) or 'passes'}): {verdict}")
-        failures += not passed
-    return 1 if failures else 0
+        media.check(name, passed, f"status {result.returncode}, wanted {wanted_status} "
+                    f"({' and '.join(sorted(too_many)) or 'passes'}): {verdict}")
+    return media.finish()
 
 
 if __name__ == "__main__":

@@ -13,8 +13,13 @@
 import os
 import subprocess
 import sys
+from pathlib import Path
 
 import numpy as np
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "lib"))
+import media  # noqa: E402
+from media import check, probe  # noqa: E402
 
 width, height, rate = 160, 90, 64
 frame_count = 3834  # the run ends on the tick to 29 counted seconds of the second scene
@@ -49,43 +54,10 @@ least_correlation = 0.98
 most_lag_samples = 1
 search_lag_seconds = 0.1
 
-failures = []
-
-
-def check(what, passed, detail):
-    print(f"{'ok   ' if passed else 'FAIL '} {what}: {detail}")
-    if not passed:
-        failures.append(what)
-
-
-def probe(capture, stream, entries):
-    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", entries,
-                          "-of", "default=noprint_wrappers=1", capture], capture_output=True, text=True,
-                         check=True).stdout
-    return dict(line.split("=", 1) for line in out.splitlines())
-
-
-def decode_image(path):
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
-                         capture_output=True, check=True).stdout
-    return np.frombuffer(raw, np.uint8).reshape(height, width, 3)
-
-
-def decoded_frames(capture):
-    """Yields each frame of the video, decoded to RGB as a player would."""
-    decoder = subprocess.Popen(["ffmpeg", "-v", "error", "-i", capture, "-map", "0:v:0", "-f", "rawvideo",
-                                "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE)
-    size = width * height * 3
-    while len(raw := decoder.stdout.read(size)) == size:
-        yield np.frombuffer(raw, np.uint8).reshape(height, width, 3)
-    decoder.stdout.close()
-    decoder.wait()
-
-
 def check_frames(capture, scene_still, assets, work):
     kept = {frame for frame, *_ in stills}
     peaks, frames = [], {}
-    for number, frame in enumerate(decoded_frames(capture), start=1):
+    for number, frame in enumerate(media.frames(capture), start=1):
         peaks.append(int(frame.max()))
         if number in kept:
             frames[number] = frame.astype(float)
@@ -108,7 +80,7 @@ def check_frames(capture, scene_still, assets, work):
         png = f"{work}/{scene}-{time:.6f}.png"
         subprocess.run([scene_still, f"{assets}/{scene}.fs", str(width), str(height), f"{time:.6f}", png],
                        check=True, stdout=subprocess.DEVNULL)
-        return decode_image(png).astype(float)
+        return media.image(png).astype(float)
 
     for frame, scene, time, neighbours in stills:
         if frame not in frames:
@@ -123,12 +95,6 @@ def check_frames(capture, scene_still, assets, work):
         check(f"frame {frame} shows its moment", passed, detail)
 
 
-def decoded_sound(path):
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:a:0", "-ac", "1", "-ar",
-                          str(analysis_rate_hz), "-f", "f32le", "-"], capture_output=True, check=True).stdout
-    return np.frombuffer(raw, np.float32).astype(np.float64)
-
-
 def check_sound(capture, track):
     audio = probe(capture, "a:0", "stream=start_time,duration")
     video = probe(capture, "v:0", "stream=duration")
@@ -139,7 +105,7 @@ def check_sound(capture, track):
           f"sound {audio_seconds:.6f} s, video {video_seconds:.6f} s, one frame {1 / rate:.6f} s")
 
     # The track's first seconds against the capture's, at every lag up to a tenth of a second.
-    recorded, original = decoded_sound(capture), decoded_sound(track)
+    recorded, original = media.sound(capture, analysis_rate_hz), media.sound(track, analysis_rate_hz)
     length, search = int(compared_seconds * analysis_rate_hz), int(search_lag_seconds * analysis_rate_hz)
     piece = original[search: search + length]
     lags = np.arange(-search, search + 1)
@@ -186,10 +152,7 @@ def check_format(capture):
 def main():
     what, capture, *rest = sys.argv[1:]
     {"frames": check_frames, "sound": check_sound, "format": check_format}[what](capture, *rest)
-    if failures:
-        print(f"FAIL  {len(failures)} check(s): {', '.join(failures)}")
-        return 1
-    return 0
+    return media.finish()
 
 
 if __name__ == "__main__":

@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 # Checks a capture of one whole run of the demo against its timeline, its scenes and its sound.
-# The capture comes from tools/virtual-session.sh: the display and, when there was a sound
+# The capture comes from tools/lib/session.sh: the display and, when there was a sound
 # server, the null sink's monitor, both stamped with wall-clock time. Needs ffmpeg, python3-numpy.
 # Usage: check-capture.py CAPTURE --launched T --exited T --scenes pictures|white
 #        [--track MP3 | --silence] [--stills FOLDER]
 
 import argparse
-import subprocess
 import sys
+from pathlib import Path
 
 import numpy as np
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "lib"))
+import media  # noqa: E402
+from media import check  # noqa: E402
 
 # Spans of the timeline in seconds of wall-clock time, from the capture. A counted second lasts
 # one frame longer than a second, start-up may take up to a second off the first scene, and the
@@ -41,45 +45,24 @@ timestamp_slack_seconds = 0.3  # how far the sound's wall-clock stamps may be of
 silence_peak = 1e-3
 
 
-failures = []
-
-
-def check(what, passed, detail):
-    print(f"{'ok   ' if passed else 'FAIL '} {what}: {detail}")
-    if not passed:
-        failures.append(what)
-
-
 def within(value, span):
     return span[0] <= value <= span[1]
 
 
-def probe(capture, stream, entry):
-    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", entry,
-                          "-of", "csv=p=0", capture], capture_output=True, text=True, check=True).stdout
-    return out.split()
-
-
 def read_frames(capture):
-    width, height = (int(v) for v in probe(capture, "v:0", "stream=width,height")[0].split(","))
-    times = np.array([float(t) for t in probe(capture, "v:0", "packet=pts_time")])
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", capture, "-map", "0:v:0", "-fps_mode", "passthrough",
-                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
-    frames = np.frombuffer(raw, np.uint8).reshape(-1, height, width, 3)
+    """The capture's pictures and the wall-clock time each was taken at."""
+    times = np.array([float(t) for t in media.probe_each(capture, "v:0", "packet=pts_time")])
+    frames = list(media.frames(capture))
     count = min(len(times), len(frames))
-    return times[:count], frames[:count]
+    return times[:count], np.stack(frames[:count]) if count else np.empty((0, 1, 1, 3), np.uint8)
 
 
 def read_sound(path, stream="0:a:0"):
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", stream, "-ac", "1",
-                          "-ar", str(analysis_rate_hz), "-f", "f32le", "-"], capture_output=True, check=True).stdout
-    return np.frombuffer(raw, np.float32).astype(np.float64)
+    return media.sound(path, analysis_rate_hz, stream)
 
 
-def write_still(frame, path):
-    height, width, _ = frame.shape
-    subprocess.run(["ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{width}x{height}",
-                    "-i", "-", "-y", path], input=frame.tobytes(), check=True)
+def sound_start(capture):
+    return float(media.probe(capture, "a:0", "stream=start_time")["start_time"])
 
 
 def describe(frames):
@@ -186,7 +169,7 @@ def check_timeline(times, frames, args):
 
     if args.stills:
         def still(name, t):
-            write_still(frames[np.argmin(np.abs(times - t))], f"{args.stills}/{name}.png")
+            media.write_image(frames[np.argmin(np.abs(times - t))], f"{args.stills}/{name}.png")
         still("1-first-scene", first_picture + 10)
         if len(dimmed):
             still("2-fade", times[dimmed[0]])
@@ -198,7 +181,7 @@ def check_timeline(times, frames, args):
 
 def check_track(capture, args, first_picture):
     recording = read_sound(capture)
-    recording_start = float(probe(capture, "a:0", "stream=start_time")[0])
+    recording_start = sound_start(capture)
     track = read_sound(args.track, "0:a:0")
     # The opening, after the track's fade-in, in pieces: each is looked for in the whole
     # recording, so a buffer the player drops under load spoils one piece, not the search.
@@ -269,7 +252,7 @@ def check_track(capture, args, first_picture):
 
 def check_silence(capture, args):
     recording = read_sound(capture)
-    recording_start = float(probe(capture, "a:0", "stream=start_time")[0])
+    recording_start = sound_start(capture)
     run = recording[max(int((args.launched - recording_start) * analysis_rate_hz), 0):
                     int((args.exited - recording_start) * analysis_rate_hz)]
     check("silent run", run.size > 0 and np.abs(run).max() <= silence_peak,
@@ -299,10 +282,7 @@ def main():
         check_track(args.capture, args, first_picture)
     if args.silence:
         check_silence(args.capture, args)
-    if failures:
-        print(f"FAIL  {len(failures)} check(s): {', '.join(failures)}")
-        return 1
-    return 0
+    return media.finish()
 
 
 if __name__ == "__main__":

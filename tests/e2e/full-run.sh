@@ -2,7 +2,7 @@
 # One whole run of the demo on a virtual display and sound device, left to end by itself: its
 # window, its exit status, and a capture of screen and sound checked by check-capture.py.
 # Cases: assets (the scenes and the ambient track), empty-folder (white scenes, no sound),
-# no-sound-server (the scenes, silent). Needs what tools/virtual-session.sh and e2e-lib.sh need.
+# no-sound-server (the scenes, silent). Needs what tools/lib/session.sh and demo.sh need.
 # Usage: full-run.sh <case> <morvask> <assets folder> <work folder>
 set -euo pipefail
 
@@ -11,10 +11,11 @@ program=$(realpath "$2")
 assets=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/virtual-session.sh"
-source "$here/e2e-lib.sh"
+source "$here/../../tools/lib/session.sh"
+source "$here/../../tools/lib/report.sh"
+source "$here/../../tools/lib/demo.sh"
 
-e2e_begin "$work"
+demo_session_begin "$work"
 
 folder=$assets
 scenes=pictures

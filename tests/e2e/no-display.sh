@@ -7,7 +7,7 @@ set -euo pipefail
 program=$(realpath "$1")
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/e2e-lib.sh"
+source "$here/../../tools/lib/report.sh"
 
 rm -rf "$work"
 mkdir -p "$work"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Quitting: Escape in each phase of the timeline, or a close request through a window manager,
 # ends the run within a second with status 0. The phase is read off the screen before quitting.
-# Needs what tools/virtual-session.sh and e2e-lib.sh need.
+# Needs what tools/lib/session.sh and tools/lib/demo.sh need.
 # Usage: quit.sh <how> <morvask> <assets folder> <work folder>
 #   how: escape-first-scene | escape-fade | escape-second-scene | escape-cover | close-request
 set -euo pipefail
@@ -11,11 +11,12 @@ program=$(realpath "$2")
 assets=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/virtual-session.sh"
-source "$here/e2e-lib.sh"
+source "$here/../../tools/lib/session.sh"
+source "$here/../../tools/lib/report.sh"
+source "$here/../../tools/lib/demo.sh"
 readonly quit_limit_seconds=1
 
-e2e_begin "$work"
+demo_session_begin "$work"
 session_start_sound
 [ "$how" != close-request ] || session_start_window_manager
 

@@ -4,7 +4,7 @@
 # oldest glibc it runs on; its desktop entry is valid. Unpacked into an empty folder, the
 # launcher started from another folder, and then the desktop entry started as a desktop starts
 # it, each show the first scene full screen on a virtual display and quit on Escape with status 0.
-# Needs what tools/virtual-session.sh and e2e-lib.sh need, cpack, binutils, desktop-file-utils
+# Needs what tools/lib/session.sh and tools/lib/demo.sh need, cpack, binutils, desktop-file-utils
 # and python3-gi.
 # Usage: linux-package.sh <build folder> <package name> <work folder>
 set -euo pipefail
@@ -13,12 +13,13 @@ build=$(realpath "$1")
 name=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/virtual-session.sh"
-source "$here/../e2e/e2e-lib.sh"
+source "$here/../../tools/lib/session.sh"
+source "$here/../../tools/lib/report.sh"
+source "$here/../../tools/lib/demo.sh"
 source "$here/package-lib.sh"
 readonly quit_limit_seconds=1
 
-e2e_begin "$work"
+demo_session_begin "$work"
 archive=$(make_package "$build" "$work" "$name.tar.gz")
 tar tzf "$archive" | check_listing "$name" LICENSE README.txt THIRD-PARTY-NOTICES beam2.fs beam3.fs morvask \
     morvask.desktop morvask.png morvask.sh sfx/ambient.mp3

@@ -1,5 +1,5 @@
 # What the package tests share: making a build's package with CPack and checking that it holds
-# exactly the expected files, in one folder named as the archive. Source it after e2e-lib.sh.
+# exactly the expected files, in one folder named as the archive. Source it after tools/lib/report.sh.
 
 # make_package <build folder> <work folder> <archive file name>: prints the archive's path.
 make_package() {

@@ -8,7 +8,7 @@ build=$(realpath "$1")
 name=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/e2e-lib.sh"
+source "$here/../../tools/lib/report.sh"
 source "$here/package-lib.sh"
 
 [ -f "$build/CPackConfig.cmake" ] || fail "no web build in $build: tools/build-web.sh makes it"

@@ -3,8 +3,8 @@
 # holds exactly the expected files; unpacked into an empty folder, its morvask.exe started there
 # (as a double-click starts it) under wine shows the first scene full screen on a virtual
 # display and quits on Escape with status 0.
-# Needs what tools/virtual-session.sh and e2e-lib.sh need, cpack, unzip and wine; the wine
-# prefix comes from ../windows/wine-prefix.sh (WINEPREFIX).
+# Needs what tools/lib/session.sh and tools/lib/demo.sh need, cpack, unzip and wine; the wine
+# prefix comes from tools/lib/wine-prefix.sh (WINEPREFIX).
 # Usage: windows-package.sh <Windows build folder> <package name> <work folder>
 set -euo pipefail
 
@@ -12,13 +12,14 @@ build=$(realpath "$1")
 name=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/virtual-session.sh"
-source "$here/../e2e/e2e-lib.sh"
+source "$here/../../tools/lib/session.sh"
+source "$here/../../tools/lib/report.sh"
+source "$here/../../tools/lib/demo.sh"
 source "$here/package-lib.sh"
 readonly quit_limit_seconds=1
 
 [ -f "$build/CPackConfig.cmake" ] || fail "no Windows build in $build: tools/build-windows.sh makes it"
-e2e_begin "$work"
+demo_session_begin "$work"
 archive=$(make_package "$build" "$work" "$name.zip")
 unzip -Z1 "$archive" | check_listing "$name" LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt beam2.fs beam3.fs \
     morvask.exe sfx/ambient.mp3
@@ -31,7 +32,7 @@ unzip -q "$archive" -d "$work/unpacked"
 folder=$work/unpacked/$name
 session_start_sound
 export MORVASK_EXE=$folder/morvask.exe
-demo_start "$here/../windows/wine-morvask.sh" "$folder" "$work/demo.log"
+demo_start "$here/../../tools/lib/wine-morvask.sh" "$folder" "$work/demo.log"
 check_window "$(demo_window)"
 wait_for_screen picture 40
 ok "the first scene (peak and mean: $screen_seen)"

@@ -4,7 +4,7 @@
 #   unit       its unit tests;
 #   short-run  its demo from the assets on a virtual display and sound device, quit with Escape
 #              a few seconds in. Only the leaks listed in lsan.supp are allowed.
-# Needs what tools/virtual-session.sh and tests/e2e/e2e-lib.sh need.
+# Needs what tools/lib/session.sh and tools/lib/demo.sh need.
 # Usage: sanitized.sh <unit|short-run> <sanitizer build folder> <assets folder> <work folder>
 set -euo pipefail
 
@@ -15,10 +15,10 @@ work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 readonly run_seconds=3
 
-tests=$build/tests/morvask_tests
+tests=$build/tests/unit/morvask_tests
 program=$build/morvask
 if [ ! -x "$tests" ] || [ ! -x "$program" ]; then
-    echo "FAIL  no sanitizer build in $build: make it with tools/setup.sh --sanitizers (tools/test.sh does)" >&2
+    echo "FAIL  no sanitizer build in $build: make it with tools/setup.sh -p sanitize (tools/test.sh does)" >&2
     exit 1
 fi
 
@@ -36,9 +36,10 @@ short-run) ;;
     ;;
 esac
 
-source "$here/../../tools/virtual-session.sh"
-source "$here/../e2e/e2e-lib.sh"
-e2e_begin "$work"
+source "$here/../../tools/lib/session.sh"
+source "$here/../../tools/lib/report.sh"
+source "$here/../../tools/lib/demo.sh"
+demo_session_begin "$work"
 
 # Closing the window unloads Mesa's GL driver, and whatever it still held in its own variables
 # would then be reported as leaked, with no stack to tell where from. Loaded ahead of the demo,

@@ -6,23 +6,19 @@
 set -euo pipefail
 
 track=$1
-failures=0
+source "$(dirname "$0")/../../tools/lib/report.sh"
 
 # within WHAT VALUE LOW HIGH: passes when LOW <= VALUE <= HIGH.
 within() {
     if awk -v v="$2" -v lo="$3" -v hi="$4" 'BEGIN { exit !(v != "" && v + 0 >= lo && v + 0 <= hi) }'; then
-        printf 'ok    %-48s %s\n' "$1" "$2"
+        ok "$(printf '%-48s %s' "$1" "$2")"
     else
-        printf 'FAIL  %-48s %s, wanted %s to %s\n' "$1" "${2:-nothing}" "$3" "$4"
-        failures=$((failures + 1))
+        fail_later "$(printf '%-48s %s, wanted %s to %s' "$1" "${2:-nothing}" "$3" "$4")"
     fi
 }
 
 errors=$(ffmpeg -nostdin -v error -i "$track" -f null - 2>&1)
-if [ -n "$errors" ]; then
-    echo "FAIL  the track does not decode cleanly: $errors"
-    exit 1
-fi
+[ -z "$errors" ] || fail "the track does not decode cleanly: $errors"
 
 probe() {
     ffprobe -v error -select_streams a:0 -show_entries "$1" -of default=noprint_wrappers=1:nokey=1 "$track"
@@ -64,5 +60,4 @@ done <<'EOF_BOUNDS'
 31.5  34.0 min  -22   -10  second scene, full at once
 52.0  60.0 max  -200  -60  silent after the cover
 EOF_BOUNDS
-
-[ "$failures" -eq 0 ]
+finish

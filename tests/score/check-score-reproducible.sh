@@ -7,12 +7,11 @@ set -euo pipefail
 
 root=$1
 build=$2
+source "$root/tools/lib/report.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$root/tools/make-score.sh" "$build" "$work/ambient.mp3" >/dev/null
-if ! cmp "$work/ambient.mp3" "$root/assets/sfx/ambient.mp3"; then
-    echo "FAIL  assets/sfx/ambient.mp3 differs from a fresh run of tools/make-score.sh"
-    exit 1
-fi
-echo "ok    assets/sfx/ambient.mp3 is what the generator makes"
+"$root/tools/make-score.sh" -b "$build" -o "$work/ambient.mp3" >/dev/null
+cmp "$work/ambient.mp3" "$root/assets/sfx/ambient.mp3" ||
+    fail "assets/sfx/ambient.mp3 differs from a fresh run of tools/make-score.sh"
+ok "assets/sfx/ambient.mp3 is what the generator makes"

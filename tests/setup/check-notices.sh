@@ -7,7 +7,8 @@ set -euo pipefail
 
 checkout=$1
 work=$2
-source "$checkout/tools/deps.sh"
+source "$checkout/tools/lib/report.sh"
+source "$checkout/tools/lib/deps.sh"
 if [ ! -f "$deps_cache/sources/selected" ]; then
     echo "skip: no dependency sources fetched here (an installed raylib is in use)"
     exit 77
@@ -15,8 +16,7 @@ fi
 mkdir -p "$work"
 "$checkout/tools/make-notices.sh" "$work/THIRD-PARTY-NOTICES" >/dev/null
 if ! diff -u "$checkout/THIRD-PARTY-NOTICES" "$work/THIRD-PARTY-NOTICES" >"$work/notices.diff"; then
-    echo "FAIL  THIRD-PARTY-NOTICES differs from the fetched sources' (run tools/make-notices.sh):"
     head -40 "$work/notices.diff"
-    exit 1
+    fail "THIRD-PARTY-NOTICES differs from the fetched sources' (run tools/make-notices.sh), above"
 fi
-echo "ok    THIRD-PARTY-NOTICES matches the copyright files of the fetched sources"
+ok "THIRD-PARTY-NOTICES matches the copyright files of the fetched sources"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Which GLFW and raylib the set-up fetches (tools/deps.sh), from fake Sources indexes of
+# Which GLFW and raylib the set-up fetches (tools/lib/deps.sh), from fake Sources indexes of
 # trixie, forky and sid and a stand-in for the download, so nothing is fetched: the verified
-# versions (tools/deps.sha256) first, then the newest in the accepted range; the verified one
+# versions (tools/lib/deps.sha256) first, then the newest in the accepted range; the verified one
 # quietly, another loudly. Nothing in range, or a verified download that does not match its
 # SHA-256, stops the fetch.
 # Usage: deps-versions.sh <work folder>
@@ -9,7 +9,8 @@ set -euo pipefail
 
 work=$1
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/deps.sh"
+source "$here/../../tools/lib/report.sh"
+source "$here/../../tools/lib/deps.sh"
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -49,7 +50,6 @@ cases=(
      trixie:glfw3=3.4-3"
 )
 
-failures=0
 for case in "${cases[@]}"; do
     IFS='|' read -r name want_glfw want_raylib entries <<<"$(tr -s ' \n' ' ' <<<"$case")"
     name=$(xargs <<<"$name")
@@ -59,13 +59,11 @@ for case in "${cases[@]}"; do
         want=$(xargs <<<"$([ "$package" = glfw3 ] && echo "$want_glfw" || echo "$want_raylib")")
         got=$(deps_candidates "$package" <"$work/index" 2>"$work/stderr" | xargs) || got=none
         if [ "$got" != "$want" ]; then
-            echo "FAIL  $name: $package candidates \"$got\", wanted \"$want\""
-            failures=$((failures + 1))
+            fail_later "$name: $package candidates \"$got\", wanted \"$want\""
         elif [ "$got" = none ] && ! grep -q "$package" "$work/stderr"; then
-            echo "FAIL  $name: no $package to fetch, and the fetch did not say so"
-            failures=$((failures + 1))
+            fail_later "$name: no $package to fetch, and the fetch did not say so"
         else
-            echo "ok    $name: $package $got"
+            ok "$name: $package $got"
         fi
     done
 done
@@ -96,13 +94,12 @@ for case in "${fetch_cases[@]}"; do
     if grep -q '####' "$work/stderr"; then said=loud; else said=quiet; fi
     [ "$got" = none ] || got="$got $said"
     if [ "$got" = "$(xargs <<<"$want")" ]; then
-        echo "ok    $name: $got"
+        ok "$name: $got"
     else
-        echo "FAIL  $name: $got, wanted $(xargs <<<"$want") ($(cat "$work/stderr"))"
-        failures=$((failures + 1))
+        fail_later "$name: $got, wanted $(xargs <<<"$want") ($(cat "$work/stderr"))"
     fi
 done
-source "$here/../../tools/deps.sh"
+source "$here/../../tools/lib/deps.sh"
 
 # The downloaded files of a verified version against the recorded SHA-256: intact, one changed,
 # one missing.
@@ -119,10 +116,9 @@ for change in intact changed missing; do
     esac
     if deps_check_pinned "$work/download" raylib 2>/dev/null; then accepted=yes; else accepted=no; fi
     if [ "$accepted" = "$([ "$change" = intact ] && echo yes || echo no)" ]; then
-        echo "ok    download $change: accepted $accepted"
+        ok "download $change: accepted $accepted"
     else
-        echo "FAIL  download $change: accepted $accepted"
-        failures=$((failures + 1))
+        fail_later "download $change: accepted $accepted"
     fi
 done
-[ "$failures" -eq 0 ]
+finish

@@ -10,7 +10,7 @@ scene_still=$1
 assets=$2
 
 # A virtual display of its own, stopped on exit.
-source "$(dirname "$0")/../../tools/virtual-session.sh"
+source "$(dirname "$0")/../../tools/lib/session.sh"
 session_begin
 trap session_stop EXIT
 session_start_display 640x480

@@ -2,7 +2,7 @@
 # The demo on a Wayland-only desktop: sway, headless, with no X server. The demo finds Wayland
 # by itself, covers the output in full screen, shows the first scene, and quits with status 0
 # within a second of Escape or of a close request from the compositor.
-# Needs what wayland-session.sh and e2e-lib.sh need.
+# Needs what wayland-session.sh and tools/lib/demo.sh need.
 # Usage: sway-run.sh <escape|close-request> <morvask> <assets folder> <work folder>
 set -euo pipefail
 
@@ -11,9 +11,10 @@ program=$(realpath "$2")
 assets=$(realpath "$3")
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/virtual-session.sh"
-source "$here/../e2e/e2e-lib.sh"
-source "$here/wayland-session.sh"
+source "$here/../../tools/lib/session.sh"
+source "$here/../../tools/lib/report.sh"
+source "$here/../../tools/lib/demo.sh"
+source "$here/../../tools/lib/wayland-session.sh"
 readonly output_size=640x360
 readonly quit_limit_seconds=1
 

@@ -2,7 +2,7 @@
 # The demo on a Wayland compositor that offers no seat (weston's headless backend: no keyboard,
 # no pointer), where an unpatched GLFW 3.4 crashes in its start-up. With nothing to quit it
 # by, the demo shows the first scene and runs to its end by itself, with status 0.
-# Needs what wayland-session.sh and e2e-lib.sh need.
+# Needs what wayland-session.sh and tools/lib/demo.sh need.
 # Usage: weston-no-seat.sh <morvask> <assets folder> <work folder>
 set -euo pipefail
 
@@ -10,9 +10,10 @@ program=$(realpath "$1")
 assets=$(realpath "$2")
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/virtual-session.sh"
-source "$here/../e2e/e2e-lib.sh"
-source "$here/wayland-session.sh"
+source "$here/../../tools/lib/session.sh"
+source "$here/../../tools/lib/report.sh"
+source "$here/../../tools/lib/demo.sh"
+source "$here/../../tools/lib/wayland-session.sh"
 
 trap 'demo_stop; wayland_stop' EXIT
 wayland_begin "$work" "$program" "$assets"

@@ -6,7 +6,7 @@ set -euo pipefail
 
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/e2e-lib.sh"
+source "$here/../../tools/lib/report.sh"
 objdump=x86_64-w64-mingw32-objdump
 command -v "$objdump" >/dev/null ||
     fail "no $objdump here: install the Debian package binutils-mingw-w64-x86-64"

@@ -1,4 +1,5 @@
-# The wine settings that every run of the Windows program in the tests shares; source it.
+# The wine settings that every run of the Windows program shares (the tests, the benchmark);
+# source it.
 # Quiet logs; wine never offers to download its .NET or browser engine and writes no menu
 # entries into the user's home.
 # Wine asks the sound server for 30 ms of buffer, which runs dry on a busy two-core machine and

@@ -11,10 +11,10 @@
 #   deps_variant_ready DIR   true when DIR holds a finished build
 #   deps_mark_ready DIR      marks DIR as a finished build
 #
-# The versions the project was verified with are the ones in tools/deps.sha256, checked against
-# the SHA-256 recorded there. Newer suites move on and drop old versions from the mirror; when
-# a verified version cannot be had, the newest one within the range the demo builds with is
-# taken instead, and the fetch says so loudly. The choice is made once per cache and kept
+# The versions the project was verified with are the ones in deps.sha256 beside this file,
+# checked against the SHA-256 recorded there. Newer suites move on and drop old versions from the
+# mirror; when a verified version cannot be had, the newest one within the range the demo builds
+# with is taken instead, and the fetch says so loudly. The choice is made once per cache and kept
 # (sources/selected); each version is unpacked in sources/<package>_<version>/source.
 
 deps_cache=${MORVASK_DEPS_CACHE:-"$HOME/.cache/morvask-deps"}
@@ -90,7 +90,7 @@ deps_fetch_first() {
                 echo "deps: ################################################################"
                 echo "deps: $package $pinned, the version this project was verified with, is not on"
                 echo "deps: the mirror. Using $package $version instead: checked by apt's signed"
-                echo "deps: index only, not against tools/deps.sha256. Build and test with care."
+                echo "deps: index only, not against tools/lib/deps.sha256. Build and test with care."
                 echo "deps: ################################################################"
             } >&2
             echo "$version"

@@ -2,8 +2,8 @@
 # software rendering and no X server, and a copy of the demo in a folder of the session's own.
 # Both compositors refuse to run as root, so as root everything here runs as the unprivileged
 # user that tools/setup.sh creates (morvask-wayland); as any other user, as that user.
-# Source it after tools/virtual-session.sh and e2e-lib.sh, and run wayland_stop on exit; it stops
-# what it started, by id.
+# Source it after session.sh, report.sh and demo.sh (all in tools/lib/), and run wayland_stop on
+# exit; it stops what it started, by id.
 # Needs sway, grim, wtype, weston, util-linux (setpriv), ImageMagick, python3.
 
 wayland_user=morvask-wayland
@@ -33,7 +33,7 @@ wayland_begin() {
         id "$wayland_user" >/dev/null 2>&1 || fail "no user $wayland_user to run the compositor as: run tools/setup.sh"
         chown -R "$wayland_user:" "$wayland_dir"
     fi
-    # The demo as e2e-lib's demo_start runs it: from its folder, as the session's user.
+    # The demo as demo_start runs it: from its folder, as the session's user.
     printf '#!/bin/sh\nexec "%s" "%s"\n' "$wayland_dir/as-user" "$wayland_dir/demo/morvask" >"$wayland_dir/morvask-as-user"
     chmod +x "$wayland_dir/morvask-as-user"
     wayland_write_as_user

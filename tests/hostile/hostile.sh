@@ -3,7 +3,7 @@
 # a writer, a pipe or a device, or a standard stream closed or its reader gone. Each run must
 # show its window and a picture, answer Escape within a second with status 0, and show the
 # fallback for a spoilt asset: a white scene, or silence in a capture of the sound.
-# Needs what tools/virtual-session.sh and e2e-lib.sh need, and mkfifo.
+# Needs what tools/lib/session.sh and tools/lib/demo.sh need, and mkfifo.
 # Usage: hostile.sh <case> <morvask> <assets folder> <work folder>
 #   case: track-fifo | track-device | first-scene-fifo | first-scene-device | first-scene-pipe |
 #         second-scene-fifo | second-scene-device | stdout-closed | stdout-reader-gone | stdin-closed
@@ -14,15 +14,16 @@ program=$(realpath "$2")
 assets=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/virtual-session.sh"
-source "$here/e2e-lib.sh"
+source "$here/../../tools/lib/session.sh"
+source "$here/../../tools/lib/report.sh"
+source "$here/../../tools/lib/demo.sh"
 readonly quit_limit_seconds=1
 # The track fades in: a few seconds after its start it is well above this; a null sink that
 # receives nothing stays at digital silence, far below.
 readonly audible_db=-40
 readonly silent_db=-60
 
-e2e_begin "$work"
+demo_session_begin "$work"
 session_start_sound
 
 # A copy of the assets to spoil, and what the viewer must get from it.

@@ -4,13 +4,13 @@
 # some 700 MB). Windows in the prefix are left unmanaged: with no window manager on the test
 # display, wine would otherwise wait two seconds for one to withdraw each window it hides. A
 # crash starts no debugger, which could wait for ever: the process ends with its exception code.
-# Usage: wine-prefix.sh make <morvask.exe> | wine-prefix.sh remove
+# Usage: tools/lib/wine-prefix.sh make <morvask.exe> | tools/lib/wine-prefix.sh remove
 # Environment: WINEPREFIX, the prefix's folder.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/e2e-lib.sh"
-source "$here/wine-settings.sh"
+source "$here/report.sh"
+source "$here/wine.sh"
 command -v wine >/dev/null && command -v wineserver >/dev/null ||
     fail "no wine here: install the Debian package wine (tools/setup.sh does)"
 

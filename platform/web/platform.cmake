@@ -1,8 +1,10 @@
 # The demo for web browsers, built with emscripten (tools/build-web.sh): WebGL 2 and Web Audio
 # from the same program. Writes a static site into <build>/site: the page (index.html), the
-# program (index.js, index.wasm) and the assets package (assets.js, assets.data).
+# program (index.js, index.wasm) and the assets package (assets.js, assets.data). The program's
+# standard streams need nothing here (standard_streams.cpp). Included by CMakeLists.txt.
+target_sources(morvask PRIVATE ${CMAKE_CURRENT_LIST_DIR}/standard_streams.cpp)
 set(web_site_dir ${CMAKE_BINARY_DIR}/site)
-set(web_shell ${CMAKE_CURRENT_SOURCE_DIR}/shell.html)
+set(web_shell ${CMAKE_CURRENT_LIST_DIR}/shell.html)
 
 # The program runs its straight-line loop unchanged: Asyncify lets each frame return to the
 # browser. main is started by the page (after the click that allows sound) through ccall, whose
@@ -34,8 +36,8 @@ foreach(scene beam2 beam3)
   add_custom_command(
     OUTPUT ${web_assets_dir}/${scene}.fs
     COMMAND ${CMAKE_COMMAND} -DSCENE_IN=${PROJECT_SOURCE_DIR}/assets/${scene}.fs
-            -DSCENE_OUT=${web_assets_dir}/${scene}.fs -P ${CMAKE_CURRENT_SOURCE_DIR}/scene-to-es.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/assets/${scene}.fs ${CMAKE_CURRENT_SOURCE_DIR}/scene-to-es.cmake
+            -DSCENE_OUT=${web_assets_dir}/${scene}.fs -P ${CMAKE_CURRENT_LIST_DIR}/scene-to-es.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/assets/${scene}.fs ${CMAKE_CURRENT_LIST_DIR}/scene-to-es.cmake
     COMMENT "Converting ${scene}.fs to GLSL ES 3.00")
   list(APPEND web_staged ${web_assets_dir}/${scene}.fs)
 endforeach()

@@ -1,9 +1,11 @@
 # The Windows program: a GUI-subsystem executable (no console window) with a standard main, and
 # with MinGW-w64 one file with no runtime DLLs beside it, stripped in a release build; it closes
 # its sound device as the process exits (close_audio_at_exit.cpp) and keeps XInput loaded until
-# then (keep_xinput_loaded.cpp), so that wine ends a normal run cleanly. Included by CMakeLists.txt.
+# then (keep_xinput_loaded.cpp), so that wine ends a normal run cleanly; its standard streams
+# need nothing (standard_streams.cpp). Included by CMakeLists.txt.
 set_target_properties(morvask PROPERTIES WIN32_EXECUTABLE ON)
-target_sources(morvask PRIVATE ${CMAKE_CURRENT_LIST_DIR}/close_audio_at_exit.cpp
+target_sources(morvask PRIVATE ${CMAKE_CURRENT_LIST_DIR}/standard_streams.cpp
+                               ${CMAKE_CURRENT_LIST_DIR}/close_audio_at_exit.cpp
                                ${CMAKE_CURRENT_LIST_DIR}/keep_xinput_loaded.cpp)
 target_link_options(morvask PRIVATE
   $<$<CXX_COMPILER_ID:MSVC>:/ENTRY:mainCRTStartup>

@@ -1,5 +1,5 @@
-# What the end-to-end tests share: a work folder and session, starting the demo and waiting for
-# its end, reading the screen, finding its window. Source it after tools/virtual-session.sh.
+# Starting the demo (or what starts it) on the virtual session, waiting for its end, reading the
+# screen and finding its window. Source it after session.sh and report.sh, all in tools/lib/.
 # Needs x11-utils, xdotool and ImageMagick.
 
 demo_pid=""
@@ -9,25 +9,17 @@ demo_exited=""
 screen_seen=""  # peak and mean of the display when wait_for_screen last returned
 readonly demo_title="Morvask | demo"
 
-# e2e_begin <work folder>: a clean work folder and a session with its display, both stopped on
-# exit together with any demo still running. The display is small so that the software renderer
-# keeps the demo well above 50 frames a second, enough for the fade to reach black before the cut.
-e2e_begin() {
+# demo_session_begin <work folder>: a clean work folder and a session with its display, both
+# stopped on exit together with any demo still running. The display is small so that the software
+# renderer keeps the demo well above 50 frames a second, enough for the fade to reach black
+# before the cut.
+demo_session_begin() {
     local work=$1
     rm -rf "$work"
     mkdir -p "$work"
     trap 'demo_stop; session_stop' EXIT
     session_begin "$work/logs"
     session_start_display 320x180
-}
-
-fail() {
-    echo "FAIL  $*" >&2
-    exit 1
-}
-
-ok() {
-    echo "ok    $*"
 }
 
 now() {

@@ -7,7 +7,7 @@
 # teardown, up to a second on a busy machine, is wine's and would blur the timing of the end.
 # Environment: MORVASK_EXE (the .exe) and WINEPREFIX (made by wine-prefix.sh).
 set -uo pipefail
-source "$(dirname "$0")/wine-settings.sh"
+source "$(dirname "$0")/wine.sh"
 
 # A server of an earlier run still tearing down holds the prefix's lock.
 wineserver --wait

@@ -1,0 +1,79 @@
+# What the Python checkers share: "ok" and "FAIL" lines with a summary, ffprobe, and pictures
+# and sound decoded by ffmpeg into numpy arrays. A script imports it with tools/lib on its path
+# (see the top of any checker). Needs ffmpeg and python3-numpy.
+
+import subprocess
+
+import numpy as np
+
+failures = []
+
+
+def check(what, passed, detail):
+    """Prints one check's line and remembers a failure for finish()."""
+    print(f"{'ok   ' if passed else 'FAIL '} {what}: {detail}")
+    if not passed:
+        failures.append(what)
+
+
+def finish():
+    """The exit status of a checker: 1, with a summary line, once any check failed."""
+    if failures:
+        print(f"FAIL  {len(failures)} check(s): {', '.join(failures)}")
+        return 1
+    return 0
+
+
+def probe(path, stream, entries):
+    """ffprobe's values of one stream ("v:0", "a:0"), by name: {"width": "160", ...}."""
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", entries,
+                          "-of", "default=noprint_wrappers=1", path], capture_output=True, text=True,
+                         check=True).stdout
+    return dict(line.split("=", 1) for line in out.splitlines())
+
+
+def probe_each(path, stream, entry):
+    """One value per packet or frame, e.g. probe_each(video, "v:0", "packet=pts_time")."""
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", entry,
+                          "-of", "csv=p=0", path], capture_output=True, text=True, check=True).stdout
+    return out.split()
+
+
+def video_format(path):
+    """Width and height in pixels, and frames per second, of the first video stream."""
+    video = probe(path, "v:0", "stream=width,height,r_frame_rate")
+    numerator, denominator = video["r_frame_rate"].split("/")
+    return int(video["width"]), int(video["height"]), int(numerator) / int(denominator)
+
+
+def frames(path):
+    """Yields each frame of the first video stream as decoded, height x width x 3 RGB bytes; raises
+    once ffmpeg has failed to decode the rest."""
+    width, height, _ = video_format(path)
+    decoder = subprocess.Popen(["ffmpeg", "-v", "error", "-i", path, "-map", "0:v:0", "-fps_mode", "passthrough",
+                                "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE)
+    size = width * height * 3
+    while len(raw := decoder.stdout.read(size)) == size:
+        yield np.frombuffer(raw, np.uint8).reshape(height, width, 3)
+    decoder.stdout.close()
+    if decoder.wait() != 0:
+        raise RuntimeError(f"ffmpeg could not decode {path}")
+
+
+def image(path):
+    """A picture file (PNG, say) as height x width x 3 RGB bytes."""
+    return next(frames(path))
+
+
+def write_image(frame, path):
+    """Writes height x width x 3 RGB bytes as a picture file, PNG by the file's name."""
+    height, width, _ = frame.shape
+    subprocess.run(["ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{width}x{height}",
+                    "-i", "-", "-y", path], input=frame.tobytes(), check=True)
+
+
+def sound(path, rate_hz, stream="0:a:0"):
+    """A sound stream mixed down to mono at the given rate, as floats from -1 to 1."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", stream, "-ac", "1", "-ar", str(rate_hz),
+                          "-f", "f32le", "-"], capture_output=True, check=True).stdout
+    return np.frombuffer(raw, np.float32).astype(np.float64)

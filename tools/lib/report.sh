@@ -1,0 +1,31 @@
+# How the scripts report: "ok" lines for what held, one "FAIL" line on standard error for what did
+# not (which ends the script with status 1), and a script's usage taken from its own header.
+# Source it from a bash script; needs nothing else.
+
+ok() {
+    echo "ok    $*"
+}
+
+fail() {
+    echo "FAIL  $*" >&2
+    exit 1
+}
+
+# usage [script]: the header's "# Usage:" line and the indented comment lines that follow it.
+usage() {
+    awk '/^# Usage:/ { on = 1; print substr($0, 3); next }
+        on && /^#  / { print substr($0, 3); next }
+        on { exit }' "${1:-$0}"
+}
+
+# For a table of checks that goes on past a failure: fail_later prints the FAIL line and counts
+# it; finish then ends the script with status 1 if any was counted.
+report_failures=0
+fail_later() {
+    echo "FAIL  $*" >&2
+    report_failures=$((report_failures + 1))
+}
+
+finish() {
+    [ "$report_failures" -eq 0 ] || fail "$report_failures check(s) failed"
+}
