@@ -11,6 +11,7 @@
 #include <ctime>
 #include <vector>
 
+#include "asset_file.hpp"
 #include "raylib.h"
 #include "rlgl.h"
 #include "scene.hpp"
@@ -94,6 +95,12 @@ int main(int argc, char **argv)
         return 2;
     }
     const float sceneTimeStepS = sceneLengthS / static_cast<float>(momentCount);
+    // The demo's own asset check: a pipe or FIFO never reaches raylib's text reader.
+    const char *unusable = unusableAssetReason(scenePath);
+    if (unusable != nullptr) {
+        std::fprintf(stderr, "scene_bench: %s %s\n", scenePath, unusable);
+        return 1;
+    }
 
     // As the demo draws, 4x multisampling, but unpaced: no v-sync and no frame rate cap.
     SetTraceLogLevel(LOG_WARNING);

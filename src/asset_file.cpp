@@ -13,3 +13,11 @@ const char *loadableAssetPath(const char *path)
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return nullptr;
     return path;
 }
+
+const char *unusableAssetReason(const char *path)
+{
+    if (loadableAssetPath(path) == nullptr) return "is not a regular file (a folder, a FIFO, a pipe or a device)";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return "does not exist or cannot be reached";
+    return nullptr;
+}

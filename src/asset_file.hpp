@@ -8,3 +8,8 @@
 // is returned as it is, so raylib reports it missing as usual. Given nullptr, raylib's loaders
 // yield what they yield for a missing file: an empty sound, the default shader.
 const char *loadableAssetPath(const char *path);
+
+// For the tools beside the demo, which must refuse what they cannot use rather than fall back:
+// nullptr when the path names a regular file (symbolic links followed), otherwise why not, as
+// the end of a sentence that begins with the path ("is not a regular file (...)").
+const char *unusableAssetReason(const char *path);

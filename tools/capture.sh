@@ -2,18 +2,22 @@
 # Renders the demo offline into a video, frame by frame, on a virtual display of the video's size
 # (Xvfb with Mesa's software renderer: no GPU, any size) with morvask-capture: every frame exactly
 # 1/RATE s, H.264 High at CRF 16 (4:2:0, BT.709, tagged) and the ambient track in AAC 256 kbit/s.
-# Prints the file, its size and how long the render took; progress goes to standard error.
+# Prints the file, its size and how long the render took; progress goes to standard error. The
+# video is written beside its name and renamed once whole: a failed or interrupted render leaves
+# no video, partial or intermediate file behind.
 # Needs a build (tools/setup.sh) and what tools/lib/session.sh needs for a display.
 # Usage: tools/capture.sh [-b BUILD] [-s WIDTHxHEIGHT] [-r RATE] [-o FILE]
 #   -b  the build folder whose morvask-capture renders, from assets/ (default: build/)
-#   -s  the video's size (default 1920x1080); the display is made this size, as the demo opens
-#       full screen at the size of the monitor
-#   -r  frames per second (default 60)
+#   -s  the video's size (default 1920x1080), each side even (H.264 in 4:2:0) and from 2 to
+#       8192; the display is made this size, as the demo opens full screen at the monitor's size
+#   -r  frames per second, a whole number from 1 to 1000 (default 60)
 #   -o  the MP4 to write (default out/morvask-<HEIGHT>p<RATE>.mp4); raylib's log goes beside it
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
+source "$root/tools/lib/args.sh"
+source "$root/tools/lib/files.sh"
 build=$root/build
 size=1920x1080
 rate=60
@@ -27,21 +31,33 @@ while getopts "b:s:r:o:" option; do
     *) usage >&2; exit 2 ;;
     esac
 done
-if [[ ! $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || [[ ! $rate =~ ^[1-9][0-9]*$ ]]; then
-    usage >&2
-    exit 2
-fi
+shift $((OPTIND - 1))
+[ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
+is_size_in "$size" 2 8192 even || bad_argument "the size \"$size\" is not WIDTHxHEIGHT, each side even and from 2 to 8192"
+is_whole_in "$rate" 1 1000 || bad_argument "the rate \"$rate\" is not a whole number of frames a second from 1 to 1000"
 program=$build/morvask-capture
 [ -x "$program" ] || { echo "capture: no capture program at $program; run tools/setup.sh first" >&2; exit 1; }
 program=$(realpath "$program")
-output=${output:-"$root/out/morvask-${size#*x}p$rate.mp4"}
-mkdir -p "$(dirname "$output")"
-output=$(realpath "$output")
+output=$(plain_path "${output:-"$root/out/morvask-${size#*x}p$rate.mp4"}")
+mkdir -p -- "$(dirname "$output")" || { echo "capture: cannot make the folder of $output" >&2; exit 1; }
+output=$(realpath -- "$output")
+[ ! -d "$output" ] || { echo "capture: $output is a folder" >&2; exit 1; }
 log=${output%.mp4}.log
-rm -f "$output"  # a failed render leaves no older video behind
+rm -f -- "$output"  # a failed render leaves no older video behind
+files_begin "$output"
+files_scratch "$partial.video.mp4"  # morvask-capture's video before the sound is muxed in
 
+# The render runs in the background so that an interruption stops it at once, by its id.
+capture_pid=""
+stop_capture() {
+    [ -n "$capture_pid" ] || return 0
+    kill -TERM "$capture_pid" 2>/dev/null || true
+    wait "$capture_pid" 2>/dev/null || true
+}
 source "$root/tools/lib/session.sh"
-trap session_stop EXIT
+trap 'stop_capture; files_discard; session_stop' EXIT
+trap 'echo "capture: interrupted; nothing written" >&2; exit 130' INT
+trap 'echo "capture: stopped; nothing written" >&2; exit 143' TERM
 session_begin
 session_start_display "$size"
 screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
@@ -49,12 +65,16 @@ screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
 
 echo "capture: rendering the demo at ${size}, $rate frames a second (raylib's log: $log)" >&2
 started=$(date +%s.%N)
+(cd "$root/assets" && exec "$program" -r "$rate" "$partial") >"$log" &
+capture_pid=$!
 status=0
-(cd "$root/assets" && exec "$program" -r "$rate" "$output") >"$log" || status=$?
+wait "$capture_pid" || status=$?
+capture_pid=""
 took=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { s = b - a; printf "%d:%02d", s / 60, s % 60 }')
 if [ "$status" -ne 0 ]; then
-    echo "capture: failed with status $status after $took (log: $log)" >&2
+    echo "capture: failed with status $status after $took; nothing written (log: $log)" >&2
     exit "$status"
 fi
+files_commit "$output"
 bytes=$(stat -c %s "$output")
 echo "capture: wrote $output ($(awk -v b="$bytes" 'BEGIN { printf "%.1f MB", b / 1e6 }')) in $took"

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Checks scene files written to replace beam2.fs or beam3.fs, and says in plain words what is
 # wrong with each: whether it is a GLSL 3.30 core fragment shader that compiles, whether it takes
-# iTime as a float and iResolution as a vec2, whether it reads inputs raylib does not provide, and
-# whether the frame it is cut in on (iTime 0, iResolution (0, 0)) shows NaN or a flash.
-# Needs glslang-tools, and a build for the still renderer (run tools/setup.sh first); renders on
-# a virtual display of its own (Xvfb, Mesa).
-# Usage: tools/check-scene.sh [-b BUILD] SCENE.fs...
-#   -b  the build folder whose scene_still renders (default: build/)
+# iTime as a float and iResolution as a vec2, whether it reads inputs raylib does not provide,
+# whether the frame it is cut in on (iTime 0, iResolution (0, 0)) shows NaN or a flash, and
+# what it costs to draw: a frame that takes seconds fails, and loops with no fixed bound or a
+# cost far above the shipped scenes' are warned of, since a viewer's GPU could stall on them.
+# Needs glslang-tools, python3, and a build for the still renderer and the scene benchmark (run
+# tools/setup.sh first); renders on a virtual display of its own (Xvfb, Mesa).
+# Usage: tools/check-scene.sh [-b BUILD] [--] SCENE.fs...
+#   -b  the build folder whose scene_still and bench/scene_bench run (default: build/)
+#   --  ends the options, so that a scene whose name begins with a dash can follow
 # Exit status: 0 when every scene passes, 1 when one fails, 2 when the checks cannot run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
+source "$root/tools/lib/args.sh"
 build=$root/build
 while getopts "b:" option; do
     case $option in
@@ -20,12 +24,12 @@ while getopts "b:" option; do
     esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { usage >&2; exit 2; }
+[ $# -ge 1 ] || bad_argument "no scene to check"
 scene_still=$build/scene_still
-if [ ! -x "$scene_still" ]; then
-    echo "check-scene: no still renderer at $scene_still: build the demo first (tools/setup.sh)" >&2
-    exit 2
-fi
+scene_bench=$build/bench/scene_bench
+for program in "$scene_still" "$scene_bench"; do
+    [ -x "$program" ] || { echo "check-scene: no $program: build the demo first (tools/setup.sh)" >&2; exit 2; }
+done
 command -v glslangValidator >/dev/null || {
     echo "check-scene: glslangValidator not found: install glslang-tools" >&2
     exit 2
@@ -36,6 +40,14 @@ command -v glslangValidator >/dev/null || {
 readonly still_size=(640 360)
 readonly next_frame_seconds=0.0167
 readonly flash_mean_rise=0.2
+# The cost: one frame at a small size must come within this many seconds on the software
+# renderer, and the scene's cost against a flat fill is measured there beside the costlier of the
+# shipped scenes'; more than this many times theirs is far above.
+readonly cost_size=(320 180)
+readonly frame_limit_s=20
+readonly bench_limit_s=90
+readonly far_above_shipped=4
+readonly shipped_scene=$root/assets/beam3.fs
 
 failures=0
 scene_failed=no
@@ -45,6 +57,10 @@ say_fail() {
     scene_failed=yes
 }
 say_note() { echo "  note  $*"; }
+say_warn() {
+    echo "  warn  $*"
+    scene_warnings=$((scene_warnings + 1))
+}
 
 # GL type codes, as glslang's reflection prints them, by name.
 type_name() {
@@ -59,7 +75,9 @@ type_name() {
 # check_source <scene>: version, compilation, uniforms and inputs; false when it cannot be rendered.
 check_source() {
     local scene=$1 version reflection name type rest wanted
-    version=$(sed -n 's/^[[:space:]]*#[[:space:]]*version[[:space:]]*//p' "$scene" | head -n1 | tr -s ' \t\r' ' ')
+    # What follows "#version" on its line, without a comment, in single spaces.
+    version=$(sed -n 's/^[[:space:]]*#[[:space:]]*version[[:space:]]*//p' "$scene" | head -n1 |
+        sed 's|//.*||; s|/\*.*\*/||g' | tr -s ' \t\r' ' ')
     version=${version% }
     case $version in
     330 | "330 core") say_ok "declares #version $version" ;;
@@ -150,22 +168,71 @@ check_cut() {
     fi
 }
 
+# check_loops <scene>: the loops a GPU could run without end.
+check_loops() {
+    local found line head
+    found=$(/usr/bin/python3 "$root/tools/lib/scene_loops.py" "$1")
+    while IFS= read -r line; do
+        [ -n "$line" ] || continue
+        head=${line#*: }
+        say_warn "line ${line%%:*}: the loop $head has no fixed bound the checker can see: a GPU runs it as long as it takes, and a driver that waits too long resets (the software renderer gives up early, so the picture here does not show it); count to a number or a constant"
+    done <<<"$found"
+    [ -n "$found" ] || say_ok "every loop counts to a fixed bound"
+}
+
+# bench_ratio <scene>: the scene's mean frame cost over a flat fill's, measured in the same run by
+# the benchmark's scene program; nothing when it ran out of time.
+bench_ratio() {
+    timeout "$bench_limit_s" "$scene_bench" "$1" "${cost_size[@]}" 1 2>/dev/null |
+        sed -n 's/.* mean_ratio=\([0-9.]*\).*/\1/p'
+}
+
+# check_cost <scene>: one frame within the limit, then the cost against the shipped scene's.
+shipped_ratio=""
+check_cost() {
+    local scene=$1 status=0 ratio
+    timeout "$frame_limit_s" "$scene_still" "$scene" "${cost_size[@]}" 10 >/dev/null 2>&1 || status=$?
+    if [ "$status" -eq 124 ]; then
+        say_fail "one ${cost_size[0]}x${cost_size[1]} frame takes more than $frame_limit_s s to draw on the software renderer: on a viewer's GPU the demo would freeze, or the driver reset"
+        return
+    fi
+    [ -n "$shipped_ratio" ] || shipped_ratio=$(bench_ratio "$shipped_scene")
+    ratio=$(bench_ratio "$scene")
+    if [ -z "$ratio" ]; then
+        say_warn "costs far more than a flat fill to draw: its measurement ran out of time after $bench_limit_s s (the shipped $(basename "$shipped_scene"): ${shipped_ratio:-?} times a flat fill); a viewer's GPU may not keep up"
+    elif [ -n "$shipped_ratio" ] && awk -v r="$ratio" -v s="$shipped_ratio" -v k="$far_above_shipped" 'BEGIN { exit !(r > k * s) }'; then
+        say_warn "costs $ratio times a flat fill to draw at ${cost_size[0]}x${cost_size[1]}, more than $far_above_shipped times the shipped $(basename "$shipped_scene")'s $shipped_ratio, measured in the same run: a viewer's GPU may not keep up"
+    else
+        say_ok "costs $ratio times a flat fill to draw at ${cost_size[0]}x${cost_size[1]} (the shipped $(basename "$shipped_scene"): ${shipped_ratio:-?})"
+    fi
+}
+
 source "$root/tools/lib/session.sh"
 session_begin
 trap session_stop EXIT
 session_start_display 640x480
 
 for scene in "$@"; do
+    scene=$(plain_path "$scene")
     echo "$scene"
     scene_failed=no
-    if [ ! -f "$scene" ]; then
-        say_fail "is not a regular file (missing, a folder, a pipe or a device): the demo shows white"
-    elif check_source "$scene"; then
-        check_cut "$scene"
+    scene_warnings=0
+    # The demo's own check of an asset path, which the still renderer applies.
+    if refused=$("$scene_still" --check "$scene"); then
+        if check_source "$scene"; then
+            check_loops "$scene"
+            # The cost first: a scene that takes seconds a frame would hold up the rest.
+            check_cost "$scene"
+            [ "$scene_failed" = yes ] || check_cut "$scene"
+        fi
+    else
+        say_fail "${refused#"$scene" }: the demo shows white"
     fi
     if [ "$scene_failed" = yes ]; then
         failures=$((failures + 1))
         echo "$scene: NOT fit to be a scene"
+    elif [ "$scene_warnings" -gt 0 ]; then
+        echo "$scene: fit to be a scene, with $scene_warnings warning(s) above"
     else
         echo "$scene: fit to be a scene"
     fi

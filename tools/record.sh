@@ -2,30 +2,43 @@
 # Records one run of the demo on a virtual display and sound device (tools/lib/session.sh): a
 # video with its sound (H.264 and AAC, 1280x720, 30 frames a second), a contact sheet with a
 # still every 5 seconds and, on request, single stills, into a folder that it prints at the end.
-# Needs a built demo (tools/setup.sh) and what tools/lib/session.sh needs.
+# Every argument is checked before the run; each file is written beside its name and renamed
+# once whole, so a failed or interrupted recording leaves no partial file, and what it lists as
+# written is there. Needs a built demo (tools/setup.sh) and what tools/lib/session.sh needs.
 # Usage: tools/record.sh [-b BUILD] [-o FOLDER] [-s WIDTHxHEIGHT] [-t SECONDS]...
 #   -b  the build folder whose morvask runs, from assets/ (default: build/)
 #   -o  where the files go (default: out/ in the repository)
-#   -s  the virtual display the demo draws on (default 640x360, scaled up to 1280x720 for the
-#       video: Mesa's software renderer keeps the demo near 60 frames a second there on two
-#       cores, where 1280x720 itself gives about 15, which changes how the fade runs)
-#   -t  also a 1280x720 still this many seconds into the video; repeat for more
+#   -s  the virtual display the demo draws on, each side from 1 to 8192 (default 640x360, scaled
+#       to 1280x720 for the video: Mesa's software renderer keeps the demo near 60 frames a
+#       second there on two cores, where 1280x720 itself gives about 15, which changes the fade)
+#   -t  also a 1280x720 still this many seconds into the video, a number from 0 to 59 (the run
+#       lasts about a minute); repeat for more
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
+source "$root/tools/lib/args.sh"
+source "$root/tools/lib/files.sh"
 build=$root/build
 out=$root/out
 display_size=640x360
 still_times=()
+readonly latest_still_s=59  # the run lasts 59 counted seconds, each a frame longer than a second
 while getopts "b:o:s:t:" option; do
     case $option in
     b) build=$OPTARG ;;
-    o) out=$OPTARG ;;
+    o) out=$(plain_path "$OPTARG") ;;
     s) display_size=$OPTARG ;;
     t) still_times+=("$OPTARG") ;;
     *) usage >&2; exit 2 ;;
     esac
+done
+shift $((OPTIND - 1))
+[ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
+is_size_in "$display_size" 1 8192 || bad_argument "the display size \"$display_size\" is not WIDTHxHEIGHT, each side from 1 to 8192"
+for time in "${still_times[@]}"; do
+    is_number "$time" && awk -v t="$time" -v last="$latest_still_s" 'BEGIN { exit !(t <= last) }' ||
+        bad_argument "the still time \"$time\" is not a number of seconds from 0 to $latest_still_s"
 done
 program=$build/morvask
 [ -x "$program" ] || { echo "record: no demo at $program; run tools/setup.sh first" >&2; exit 1; }
@@ -35,9 +48,18 @@ readonly video_size=1280x720
 readonly video_fps=30
 
 source "$root/tools/lib/session.sh"
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-trap 'session_stop' EXIT
+mkdir -p -- "$out" || { echo "record: cannot make the folder $out" >&2; exit 1; }
+out=$(cd -- "$out" && pwd)
+# The demo runs in the background, so that an interruption stops it at once, by its id.
+demo_pid=""
+stop_demo() {
+    [ -n "$demo_pid" ] || return 0
+    kill -TERM "$demo_pid" 2>/dev/null || true
+    wait "$demo_pid" 2>/dev/null || true
+}
+trap 'stop_demo; files_discard; session_stop' EXIT
+trap 'echo "record: interrupted; nothing more written" >&2; exit 130' INT
+trap 'echo "record: stopped; nothing more written" >&2; exit 143' TERM
 session_begin "$out/logs"
 session_start_display "$display_size"
 session_start_sound
@@ -51,9 +73,12 @@ mkdir -p "$frame_rates"
 session_start_capture "$capture" "$video_fps" -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le
 echo "record: running the demo on a virtual ${display_size} display (about a minute)"
 launched=$(date +%s.%N)
-status=0
 (cd "$root/assets" && GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 \
-    GALLIUM_HUD_DUMP_DIR="$frame_rates" exec "$program") >"$out/logs/demo.log" 2>&1 || status=$?
+    GALLIUM_HUD_DUMP_DIR="$frame_rates" exec "$program") >"$out/logs/demo.log" 2>&1 &
+demo_pid=$!
+status=0
+wait "$demo_pid" || status=$?
+demo_pid=""
 exited=$(date +%s.%N)
 sleep 0.5
 session_stop_capture
@@ -68,17 +93,31 @@ offset=$(awk -v a="$launched" -v s="$capture_start" 'BEGIN { printf "%.3f", a - 
 duration=$(awk -v a="$launched" -v b="$exited" 'BEGIN { printf "%.3f", b - a + 0.5 }')
 video=$out/morvask.mp4
 echo "record: encoding $video"
+files_begin "$video"
 ffmpeg -nostdin -v error -ss "$offset" -t "$duration" -i "$capture" \
     -vf "scale=${video_size/x/:}:flags=lanczos,fps=$video_fps" -c:v libx264 -preset veryfast -crf 20 \
-    -pix_fmt yuv420p -c:a aac -b:a 192k -movflags +faststart -y "$video"
+    -pix_fmt yuv420p -c:a aac -b:a 192k -movflags +faststart -y "$partial"
+files_commit "$video"
+files=("$video")
 
 sheet=$out/contact-sheet.png
-"$root/tools/contact-sheet.sh" "$video" "$sheet"
+files_begin "$sheet"
+"$root/tools/contact-sheet.sh" "$video" "$partial"
+files_commit "$sheet"
+files+=("$sheet")
 
-files=("$video" "$sheet")
 for time in "${still_times[@]}"; do
     still=$out/still-${time}s.png
-    ffmpeg -nostdin -v error -ss "$time" -i "$video" -frames:v 1 -y "$still"
+    files_begin "$still"
+    ffmpeg -nostdin -v error -ss "$time" -i "$video" -frames:v 1 -y "$partial"
+    # ffmpeg writes nothing, and says nothing, for a moment past the end.
+    if [ ! -s "$partial" ]; then
+        echo "record: no still at $time s: the video lasts $(ffprobe -v error -show_entries format=duration \
+            -of csv=p=0 "$video") s; wrote to $out:" >&2
+        printf '  %s\n' "${files[@]##*/}" >&2
+        exit 1
+    fi
+    files_commit "$still"
     files+=("$still")
 done
 

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Renders stills of a scene shader at the given scene times and at four screen shapes
-# (16:9, 21:9, 4:3, portrait), plus one contact sheet, on a virtual display of its own.
+# (16:9, 21:9, 4:3, portrait), plus one contact sheet, on a virtual display of its own. Every
+# argument is checked before anything is rendered; each picture is written beside its name and
+# renamed once whole, and the first failure ends the run, so what it lists as written is there.
 # Needs a build (for the still renderer, scene_still), Xvfb and ImageMagick.
-# Usage: tools/render-scene.sh [-b BUILD] SCENE.fs OUT-DIR TIME...
-#   -b  the build folder whose scene_still renders (default: build/)
+# Usage: tools/render-scene.sh [-b BUILD] [--] SCENE.fs OUT-DIR TIME...
+#   -b    the build folder whose scene_still renders (default: build/)
+#   TIME  seconds into the scene, a number from 0 up (0, 12 or 12.5)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
+source "$root/tools/lib/args.sh"
+source "$root/tools/lib/files.sh"
 build=$root/build
 while getopts "b:" option; do
     case $option in
@@ -16,29 +21,47 @@ while getopts "b:" option; do
     esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 3 ] || { usage >&2; exit 2; }
-scene_still=$build/scene_still
-scene=$1
-out=$2
+[ $# -ge 3 ] || bad_argument "a scene, a folder and at least one time are needed"
+scene=$(plain_path "$1")
+out=$(plain_path "$2")
 shift 2
-mkdir -p "$out"
+for time in "$@"; do
+    is_number "$time" || bad_argument "the time \"$time\" is not a number of seconds from 0 up"
+done
+scene_still=$build/scene_still
+[ -x "$scene_still" ] || { echo "render-scene: no still renderer at $scene_still; run tools/setup.sh first" >&2; exit 1; }
+# The demo's own check of an asset path: a pipe, FIFO, device or folder is refused here.
+refused=$("$scene_still" --check "$scene") || { echo "render-scene: $refused" >&2; exit 1; }
+mkdir -p -- "$out" || { echo "render-scene: cannot make the folder $out" >&2; exit 1; }
 name=$(basename "$scene" .fs)
 shapes=("16x9 1280 720" "21x9 1680 720" "4x3 960 720" "portrait 720 1280")
 
-# A virtual display of its own, stopped on exit.
+# A virtual display of its own, stopped on exit; an interruption ends the run there too.
 source "$root/tools/lib/session.sh"
 session_begin
-trap session_stop EXIT
+trap 'files_discard; session_stop' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 session_start_display 640x480
 
 stills=()
 for time in "$@"; do
     for shape in "${shapes[@]}"; do
         read -r label width height <<<"$shape"
-        png="$out/$name-t$time-$label.png"
-        echo "$png: $("$scene_still" "$scene" "$width" "$height" "$time" "$png")"
+        png=$out/$name-t$time-$label.png
+        files_begin "$png"
+        if ! report=$("$scene_still" "$scene" "$width" "$height" "$time" "$partial" 2>&1); then
+            echo "render-scene: $scene did not render at $time s, ${width}x$height:" >&2
+            grep -v '^non_finite=' <<<"$report" | sed 's/^/  /' >&2
+            exit 1
+        fi
+        files_commit "$png"
+        echo "$png: $(grep '^non_finite=' <<<"$report")"
         stills+=("$png")
     done
 done
-montage "${stills[@]}" -geometry 480x480+4+4 -tile 4x -background '#202020' "$out/$name-sheet.png"
-echo "$out/$name-sheet.png"
+sheet=$out/$name-sheet.png
+files_begin "$sheet"
+montage "${stills[@]}" -geometry 480x480+4+4 -tile 4x -background '#202020' "$partial"
+files_commit "$sheet"
+echo "$sheet"

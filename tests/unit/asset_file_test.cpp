@@ -101,7 +101,8 @@ void make(Fixture fixture, const fs::path &path)
 struct PathCase {
     const char *name;
     Fixture fixture;
-    bool handedOn;  // the path itself comes back; otherwise nullptr
+    bool handedOn;           // the path itself comes back; otherwise nullptr
+    const char *toolReason;  // what a tool says of it, or nullptr where a tool takes it
 };
 
 void PrintTo(const PathCase &c, std::ostream *os)
@@ -127,16 +128,37 @@ TEST_P(LoadablePath, OnlyWhatIsNotARegularFileIsWithheld)
         EXPECT_EQ(loadable, nullptr);
 }
 
+TEST_P(LoadablePath, ToolsTakeOnlyRegularFiles)
+{
+    const PathCase c = GetParam();
+    const std::string path = (folder / "beam2.fs").string();
+    make(c.fixture, path);
+
+    const char *reason = unusableAssetReason(path.c_str());
+
+    if (c.toolReason == nullptr)
+        EXPECT_EQ(reason, nullptr);
+    else
+        EXPECT_STREQ(reason, c.toolReason);
+}
+
+constexpr const char *notRegular = "is not a regular file (a folder, a FIFO, a pipe or a device)";
+constexpr const char *unreachable = "does not exist or cannot be reached";
+
 // Whatever raylib can open and size is its to read; whatever it cannot open it reports missing.
+// A tool refuses both with a reason.
 INSTANTIATE_TEST_SUITE_P(
     AssetFile, LoadablePath,
-    testing::Values(PathCase{"RegularFile", Fixture::RegularFile, true},
-                    PathCase{"EmptyFile", Fixture::EmptyFile, true}, PathCase{"Missing", Fixture::Missing, true},
-                    PathCase{"LinkToARegularFile", Fixture::LinkToRegularFile, true},
-                    PathCase{"DanglingLink", Fixture::DanglingLink, true},
-                    PathCase{"LoopOfLinks", Fixture::LinkLoop, true}, PathCase{"Directory", Fixture::Directory, false},
-                    PathCase{"LinkToADirectory", Fixture::LinkToDirectory, false},
-                    PathCase{"Fifo", Fixture::Fifo, false}, PathCase{"Device", Fixture::Device, false}));
+    testing::Values(PathCase{"RegularFile", Fixture::RegularFile, true, nullptr},
+                    PathCase{"EmptyFile", Fixture::EmptyFile, true, nullptr},
+                    PathCase{"Missing", Fixture::Missing, true, unreachable},
+                    PathCase{"LinkToARegularFile", Fixture::LinkToRegularFile, true, nullptr},
+                    PathCase{"DanglingLink", Fixture::DanglingLink, true, unreachable},
+                    PathCase{"LoopOfLinks", Fixture::LinkLoop, true, unreachable},
+                    PathCase{"Directory", Fixture::Directory, false, notRegular},
+                    PathCase{"LinkToADirectory", Fixture::LinkToDirectory, false, notRegular},
+                    PathCase{"Fifo", Fixture::Fifo, false, notRegular},
+                    PathCase{"Device", Fixture::Device, false, notRegular}));
 
 // The start-up's loads, from the working directory the demo runs in.
 std::vector<std::string> loadsWhenStartedIn(const fs::path &folder)

@@ -115,22 +115,23 @@ static void captureFrame()
     reportProgress();
 }
 
+// A failed capture leaves neither the intermediate video nor a broken output behind.
+static int failCapture(const char *why)
+{
+    std::fprintf(stderr, "capture: %s\n", why);
+    unlink(run.videoPath.c_str());
+    unlink(run.settings.outputPath.c_str());
+    return 1;
+}
+
 int endCapture()
 {
-    if (run.frameCount == 0) {
-        std::fputs("capture: the demo drew no frame\n", stderr);
-        return 1;
-    }
-    if (!finishVideoEncoder(run.encoder) || run.failed) {
-        std::fputs("capture: the video was not finished\n", stderr);
-        return 1;
-    }
+    if (run.frameCount == 0) return failCapture("the demo drew no frame");
+    if (!finishVideoEncoder(run.encoder) || run.failed) return failCapture("the video was not finished");
     const std::string track = run.trackPlayed ? run.trackPath : "";
     if (!muxVideoWithTrack(run.videoPath, track, run.frameCount, run.settings.framesPerSecond,
-                           run.settings.outputPath)) {
-        std::fprintf(stderr, "capture: cannot mux the sound into %s\n", run.settings.outputPath.c_str());
-        return 1;
-    }
+                           run.settings.outputPath))
+        return failCapture("cannot mux the sound into the video");
     unlink(run.videoPath.c_str());
     char took[32];
     printMinutes(took, sizeof took, secondsSince(run.started));

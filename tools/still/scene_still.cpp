@@ -1,39 +1,70 @@
 // Renders one frame of a scene shader off screen, in floating point, and reports what it drew:
 // pixels that are not finite or not opaque, mean and peak brightness; optionally writes a PNG.
-// Needs an X display with OpenGL 3.3 (Xvfb with Mesa will do).
+// The scene goes through the demo's own asset check first. Needs an X display with OpenGL 3.3
+// (Xvfb with Mesa will do).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "asset_file.hpp"
 #include "raylib.h"
 #include "rlgl.h"
 #include "scene.hpp"
 
-static void printUsage()
+constexpr long largestSide = 16384;  // what a GL 3.3 driver may refuse beyond
+
+static int usage()
 {
     std::fputs("usage: scene_still SCENE.fs WIDTH HEIGHT TIME [OUT.png]\n"
                "       scene_still SCENE.fs WIDTH HEIGHT --first-frame [OUT.png]\n"
+               "       scene_still --check SCENE.fs\n"
+               "WIDTH and HEIGHT from 1 to 16384 pixels; TIME in seconds, a number from 0 up.\n"
                "--first-frame sets no uniform at all, as on the frame a scene is cut in: iTime 0, "
-               "iResolution (0, 0)\n",
+               "iResolution (0, 0)\n"
+               "--check only says whether the scene file may be read (status 0), or why not (status 1), "
+               "without a display\n",
                stderr);
+    return 2;
+}
+
+// A whole number of pixels from 1 to largestSide, or 0 for anything else.
+static int parseSide(const char *text)
+{
+    char *end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return (end != text && *end == '\0' && value >= 1 && value <= largestSide) ? static_cast<int>(value) : 0;
+}
+
+// A finite scene time from 0 up, or a negative number for anything else.
+static float parseTime(const char *text)
+{
+    char *end = nullptr;
+    const float value = std::strtof(text, &end);
+    return (end != text && *end == '\0' && std::isfinite(value) && value >= 0.0f) ? value : -1.0f;
 }
 
 int main(int argc, char **argv)
 {
-    if (argc < 5 || argc > 6) {
-        printUsage();
-        return 2;
+    // The scripts ask here, so that they and the renderer refuse the same paths.
+    if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
+        const char *unusable = unusableAssetReason(argv[2]);
+        if (unusable != nullptr) std::printf("%s %s\n", argv[2], unusable);
+        return unusable != nullptr ? 1 : 0;
     }
+    if (argc < 5 || argc > 6) return usage();
     const char *scenePath = argv[1];
-    const int width = std::atoi(argv[2]);
-    const int height = std::atoi(argv[3]);
+    const int width = parseSide(argv[2]);
+    const int height = parseSide(argv[3]);
     const bool firstFrame = std::strcmp(argv[4], "--first-frame") == 0;
-    const float sceneTime = firstFrame ? 0.0f : std::strtof(argv[4], nullptr);
+    const float sceneTime = firstFrame ? 0.0f : parseTime(argv[4]);
     const char *pngPath = argc == 6 ? argv[5] : nullptr;
-    if (width <= 0 || height <= 0) {
-        printUsage();
-        return 2;
+    if (width == 0 || height == 0 || sceneTime < 0.0f) return usage();
+    // A pipe or FIFO would overflow raylib's text reader or block it for ever.
+    const char *unusable = unusableAssetReason(scenePath);
+    if (unusable != nullptr) {
+        std::fprintf(stderr, "scene_still: %s %s\n", scenePath, unusable);
+        return 1;
     }
 
     SetTraceLogLevel(LOG_WARNING);
