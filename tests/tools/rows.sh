@@ -1,0 +1,35 @@
+# The odd-input tables of the tools' tests share this: one row runs one command and checks its
+# status, the words it says, and that it left no partial file behind. Source it after
+# tools/lib/report.sh.
+
+# row <what it shows> <status> <words> <folder that must hold no partial file> <command...>
+# (CTest's time limit bounds a command that hangs.)
+row() {
+    local name=$1 want_status=$2 words=$3 folder=$4 status=0 output leftovers
+    shift 4
+    output=$("$@" 2>&1) || status=$?
+    leftovers=$(find "$folder" -name '.partial-*' -o -name '*.video.mp4' 2>/dev/null | head -n 3)
+    if [ "$status" -ne "$want_status" ]; then
+        fail_later "$name: status $status, wanted $want_status: $(tail -n 3 <<<"$output")"
+    elif ! grep -qF -- "$words" <<<"$output"; then
+        fail_later "$name: status $status, but it did not say \"$words\": $(tail -n 3 <<<"$output")"
+    elif [ -n "$leftovers" ]; then
+        fail_later "$name: left $(echo $leftovers) behind"
+    else
+        ok "$name: status $status, saying \"$words\""
+    fi
+}
+
+# interrupted <seconds> <command...>: starts the command, stops it with SIGTERM by its id after
+# that long, and ends with its status, having printed what it said.
+interrupted() {
+    local seconds=$1 pid status=0
+    shift
+    "$@" >"$work/interrupted.out" 2>&1 &
+    pid=$!
+    sleep "$seconds"
+    kill -TERM "$pid"
+    wait "$pid" || status=$?
+    cat "$work/interrupted.out"
+    return "$status"
+}
