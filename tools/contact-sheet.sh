@@ -4,8 +4,12 @@
 # Usage: tools/contact-sheet.sh VIDEO SHEET.png
 set -euo pipefail
 
-video=$1
-sheet=$2
+source "$(dirname "$0")/lib/report.sh"
+source "$(dirname "$0")/lib/args.sh"
+[ $# -eq 2 ] || bad_argument "a video and a sheet to write are needed"
+video=$(plain_path "$1")
+sheet=$(plain_path "$2")
+[ -f "$video" ] || { echo "contact-sheet: $video is not a video file" >&2; exit 1; }
 readonly every_seconds=5
 readonly columns=4
 

@@ -5,7 +5,11 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-video=${1:-"$root/out/morvask-1080p60.mp4"}
+source "$root/tools/lib/report.sh"
+source "$root/tools/lib/args.sh"
+[ $# -le 1 ] || bad_argument "one video at most"
+video=$(plain_path "${1:-"$root/out/morvask-1080p60.mp4"}")
+[ -f "$video" ] || { echo "make-docs-pictures: no video at $video; make it with tools/capture.sh" >&2; exit 1; }
 docs=$root/docs
 readonly first_scene_seconds=20  # the window light, before the fade
 readonly second_scene_seconds=48  # the searchlights' spectral fans crossing
