@@ -53,6 +53,7 @@ fi
 # The link the web preset builds with.
 ln -sfn "$(basename "$prefix")" "$deps_cache/web"
 export MORVASK_DEPS_CACHE=$deps_cache
+cd "$root"  # where the presets are
 cmake --preset web >&2
 cmake --build --preset web -j"$(nproc)" >&2
 

@@ -32,7 +32,7 @@ export MORVASK_DEPS_CACHE=$deps_cache
 exe=$out/morvask.exe
 if ! {
     mkdir -p "$out" && "$root/tools/make-notices.sh" --windows "$out/THIRD-PARTY-NOTICES" >/dev/null &&
-        cmake --preset windows && cmake --build --preset windows -j"$(nproc)"
+        cd "$root" && cmake --preset windows && cmake --build --preset windows -j"$(nproc)"
 } >&2; then
     rm -f "$exe"
     exit 1

@@ -123,5 +123,6 @@ add_wayland_test_user
 choose_raylib
 # The cache folder the presets read, wherever the set-up put it.
 export MORVASK_DEPS_CACHE=$deps_cache
+cd "$root"  # where the presets are
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$(nproc)"
