@@ -9,18 +9,12 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/lib/report.sh"
-source "$root/tools/lib/session.sh"
 source "$root/tools/lib/demo.sh"
+source "$root/tools/lib/args.sh"
 source "$root/tools/lib/wine.sh"
-build=$root/build
-while getopts "b:" option; do
-    case $option in
-    b) build=$OPTARG ;;
-    *) usage >&2; exit 2 ;;
-    esac
-done
-[ $OPTIND -gt $# ] || { usage >&2; exit 2; }
+read_build_option "$@"
+set -- "${arguments[@]}"
+[ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
 windows_build=$root/build-windows
 
 work=$(mktemp -d /tmp/morvask-wine-startup.XXXXXX)

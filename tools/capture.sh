@@ -47,15 +47,9 @@ rm -f -- "$output"  # a failed render leaves no older video behind
 files_begin "$output"
 files_scratch "$partial.video.mp4"  # morvask-capture's video before the sound is muxed in
 
-# The render runs in the background so that an interruption stops it at once, by its id.
-capture_pid=""
-stop_capture() {
-    [ -n "$capture_pid" ] || return 0
-    kill -TERM "$capture_pid" 2>/dev/null || true
-    wait "$capture_pid" 2>/dev/null || true
-}
-source "$root/tools/lib/session.sh"
-trap 'stop_capture; files_discard; session_stop' EXIT
+# The render runs in the background (demo_pid), so that an interruption stops it at once, by its id.
+source "$root/tools/lib/demo.sh"
+trap 'demo_stop; files_discard; session_stop' EXIT
 trap 'echo "capture: interrupted; nothing written" >&2; exit 130' INT
 trap 'echo "capture: stopped; nothing written" >&2; exit 143' TERM
 session_begin
@@ -66,10 +60,10 @@ screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
 echo "capture: rendering the demo at ${size}, $rate frames a second (raylib's log: $log)" >&2
 started=$(date +%s.%N)
 (cd "$root/assets" && exec "$program" -r "$rate" "$partial") >"$log" &
-capture_pid=$!
+demo_pid=$!
 status=0
-wait "$capture_pid" || status=$?
-capture_pid=""
+wait "$demo_pid" || status=$?
+demo_pid=""
 took=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { s = b - a; printf "%d:%02d", s / 60, s % 60 }')
 if [ "$status" -ne 0 ]; then
     echo "capture: failed with status $status after $took; nothing written (log: $log)" >&2

@@ -16,14 +16,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
-build=$root/build
-while getopts "b:" option; do
-    case $option in
-    b) build=$OPTARG ;;
-    *) usage >&2; exit 2 ;;
-    esac
-done
-shift $((OPTIND - 1))
+read_build_option "$@"
+set -- "${arguments[@]}"
 [ $# -ge 1 ] || bad_argument "no scene to check"
 scene_still=$build/scene_still
 scene_bench=$build/bench/scene_bench

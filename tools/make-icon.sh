@@ -8,14 +8,10 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
-build=$root/build
-while getopts "b:" option; do
-    case $option in
-    b) build=$OPTARG ;;
-    *) usage >&2; exit 2 ;;
-    esac
-done
-[ $OPTIND -gt $# ] || { usage >&2; exit 2; }
+source "$root/tools/lib/args.sh"
+read_build_option "$@"
+set -- "${arguments[@]}"
+[ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
 scene_still=$build/scene_still
 icon=$root/platform/linux/morvask.png
 

@@ -47,17 +47,11 @@ program=$(realpath "$program")
 readonly video_size=1280x720
 readonly video_fps=30
 
-source "$root/tools/lib/session.sh"
+source "$root/tools/lib/demo.sh"
 mkdir -p -- "$out" || { echo "record: cannot make the folder $out" >&2; exit 1; }
 out=$(cd -- "$out" && pwd)
-# The demo runs in the background, so that an interruption stops it at once, by its id.
-demo_pid=""
-stop_demo() {
-    [ -n "$demo_pid" ] || return 0
-    kill -TERM "$demo_pid" 2>/dev/null || true
-    wait "$demo_pid" 2>/dev/null || true
-}
-trap 'stop_demo; files_discard; session_stop' EXIT
+# The demo runs in the background (demo_pid), so that an interruption stops it at once, by its id.
+trap 'demo_stop; files_discard; session_stop' EXIT
 trap 'echo "record: interrupted; nothing more written" >&2; exit 130' INT
 trap 'echo "record: stopped; nothing more written" >&2; exit 143' TERM
 session_begin "$out/logs"

@@ -13,14 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
-build=$root/build
-while getopts "b:" option; do
-    case $option in
-    b) build=$OPTARG ;;
-    *) usage >&2; exit 2 ;;
-    esac
-done
-shift $((OPTIND - 1))
+read_build_option "$@"
+set -- "${arguments[@]}"
 [ $# -ge 3 ] || bad_argument "a scene, a folder and at least one time are needed"
 scene=$(plain_path "$1")
 out=$(plain_path "$2")

@@ -11,8 +11,6 @@ program=$(realpath "$2")
 assets=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/session.sh"
-source "$here/../../tools/lib/report.sh"
 source "$here/../../tools/lib/demo.sh"
 
 demo_session_begin "$work"

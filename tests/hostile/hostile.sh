@@ -14,8 +14,6 @@ program=$(realpath "$2")
 assets=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/session.sh"
-source "$here/../../tools/lib/report.sh"
 source "$here/../../tools/lib/demo.sh"
 readonly quit_limit_seconds=1
 # The track fades in: a few seconds after its start it is well above this; a null sink that

@@ -13,8 +13,6 @@ build=$(realpath "$1")
 name=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/session.sh"
-source "$here/../../tools/lib/report.sh"
 source "$here/../../tools/lib/demo.sh"
 source "$here/package-lib.sh"
 readonly quit_limit_seconds=1

@@ -36,8 +36,6 @@ short-run) ;;
     ;;
 esac
 
-source "$here/../../tools/lib/session.sh"
-source "$here/../../tools/lib/report.sh"
 source "$here/../../tools/lib/demo.sh"
 demo_session_begin "$work"
 

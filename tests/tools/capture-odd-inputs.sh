@@ -6,15 +6,9 @@
 # Usage: capture-odd-inputs.sh CHECKOUT BUILD WORK
 set -euo pipefail
 
-checkout=$1
-build=$2
-work=$3
-source "$checkout/tools/lib/report.sh"
 source "$(dirname "$0")/rows.sh"
+rows_begin "$@"
 capture=("$checkout/tools/capture.sh" -b "$build")
-rm -rf "$work"
-mkdir -p "$work/out"
-out=$work/out
 
 row "an odd width and height" 2 "each side even" "$out" "${capture[@]}" -s 7x5 -o "$out/odd.mp4"
 row "one pixel" 2 "each side even and from 2 to 8192" "$out" "${capture[@]}" -s 1x1 -o "$out/one.mp4"

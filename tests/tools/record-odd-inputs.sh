@@ -4,15 +4,9 @@
 # Usage: record-odd-inputs.sh CHECKOUT BUILD WORK
 set -euo pipefail
 
-checkout=$1
-build=$2
-work=$3
-source "$checkout/tools/lib/report.sh"
 source "$(dirname "$0")/rows.sh"
+rows_begin "$@"
 record=("$checkout/tools/record.sh" -b "$build")
-rm -rf "$work"
-mkdir -p "$work/out"
-out=$work/out
 
 row "a still after the run's end" 2 "the still time \"999\" is not a number of seconds from 0 to 59" "$out" \
     "${record[@]}" -o "$out" -t 999

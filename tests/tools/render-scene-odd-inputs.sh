@@ -4,14 +4,9 @@
 # Usage: render-scene-odd-inputs.sh CHECKOUT BUILD WORK
 set -euo pipefail
 
-checkout=$1
-build=$2
-work=$3
-source "$checkout/tools/lib/report.sh"
 source "$(dirname "$0")/rows.sh"
+rows_begin "$@"
 render=("$checkout/tools/render-scene.sh" -b "$build")
-rm -rf "$work"
-mkdir -p "$work/out"
 cp "$checkout/assets/beam2.fs" "$work/-lead.fs"
 mkfifo "$work/fifo.fs"
 printf '#version 330\nout vec4 finalColor;\nvoid main() { finalColor = vec4(1.0) }\n' >"$work/broken.fs"

@@ -1,6 +1,17 @@
 # The odd-input tables of the tools' tests share this: one row runs one command and checks its
-# status, the words it says, and that it left no partial file behind. Source it after
+# status, the words it says, and that it left no partial file behind. Source it; it loads
 # tools/lib/report.sh.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/report.sh"
+
+# rows_begin CHECKOUT BUILD WORK: sets checkout, build, work and out (an empty folder in work).
+rows_begin() {
+    checkout=$1
+    build=$2
+    work=$3
+    out=$work/out
+    rm -rf "$work"
+    mkdir -p "$out"
+}
 
 # row <what it shows> <status> <words> <folder that must hold no partial file> <command...>
 # (CTest's time limit bounds a command that hangs.)

@@ -11,8 +11,6 @@ program=$(realpath "$2")
 assets=$(realpath "$3")
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/session.sh"
-source "$here/../../tools/lib/report.sh"
 source "$here/../../tools/lib/demo.sh"
 source "$here/../../tools/lib/wayland-session.sh"
 readonly output_size=640x360

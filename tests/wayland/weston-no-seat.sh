@@ -10,8 +10,6 @@ program=$(realpath "$1")
 assets=$(realpath "$2")
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/session.sh"
-source "$here/../../tools/lib/report.sh"
 source "$here/../../tools/lib/demo.sh"
 source "$here/../../tools/lib/wayland-session.sh"
 

@@ -1,6 +1,22 @@
 # Checks of the tools' arguments, made before any work starts: each prints nothing and succeeds,
 # or fails with the usage of the calling script's header on standard error (report.sh's usage),
-# after one line that says what is wrong. Source it after report.sh.
+# after one line that says what is wrong. Source it; it loads report.sh beside it.
+source "$(dirname "${BASH_SOURCE[0]}")/report.sh"
+
+# read_build_option "$@": for a script whose one option is -b BUILD: sets build (default: build/
+# in the checkout above tools/) and arguments, the words after the options.
+read_build_option() {
+    local OPTIND option
+    build=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build
+    while getopts "b:" option; do
+        case $option in
+        b) build=$OPTARG ;;
+        *) usage >&2; exit 2 ;;
+        esac
+    done
+    shift $((OPTIND - 1))
+    arguments=("$@")
+}
 
 # bad_argument <what>: the line, then the usage, then status 2.
 bad_argument() {

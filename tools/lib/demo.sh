@@ -1,6 +1,8 @@
 # Starting the demo (or what starts it) on the virtual session, waiting for its end, reading the
-# screen and finding its window. Source it after session.sh and report.sh, all in tools/lib/.
+# screen and finding its window. Source it; it loads session.sh and report.sh beside it.
 # Needs x11-utils, xdotool and ImageMagick.
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/report.sh"
 
 demo_pid=""
 demo_status=""

@@ -1,6 +1,8 @@
 # How the scripts report: "ok" lines for what held, one "FAIL" line on standard error for what did
 # not (which ends the script with status 1), and a script's usage taken from its own header.
 # Source it from a bash script; needs nothing else.
+[ -z "${report_loaded:-}" ] || return 0
+report_loaded=yes
 
 ok() {
     echo "ok    $*"

@@ -3,6 +3,8 @@
 # sink, an optional window manager and an ffmpeg capture of screen and sound.
 # Source it from a bash script and run session_stop on exit; it stops what it started, by id.
 # Needs xvfb, x11-utils, pulseaudio, pulseaudio-utils, openbox, wmctrl, ffmpeg.
+[ -z "${session_loaded:-}" ] || return 0
+session_loaded=yes
 
 session_dir=""          # runtime folder: display number, sound server socket, client config
 session_log_dir=""      # the servers' logs, kept for a look after a failure

@@ -2,8 +2,8 @@
 # software rendering and no X server, and a copy of the demo in a folder of the session's own.
 # Both compositors refuse to run as root, so as root everything here runs as the unprivileged
 # user that tools/setup.sh creates (morvask-wayland); as any other user, as that user.
-# Source it after session.sh, report.sh and demo.sh (all in tools/lib/), and run wayland_stop on
-# exit; it stops what it started, by id.
+# Source it after demo.sh (tools/lib/), and run wayland_stop on exit; it stops what it started,
+# by id.
 # Needs sway, grim, wtype, weston, util-linux (setpriv), ImageMagick, python3.
 
 wayland_user=morvask-wayland
