@@ -22,7 +22,8 @@ if ! command -v emcmake >/dev/null; then
     exit 1
 fi
 
-# What the cached raylib is built from: a change to either rebuilds it.
+# What the cached raylib is built from: a change to either rebuilds it. raylib's settings, shared
+# with every other raylib build, are in the folder's name (tools/lib/deps.sh).
 web_inputs=(platform/web/raylib-web.patch platform/web/glfw-3.2-compat.h)
 
 # build_web_raylib <prefix>: raylib's web platform for WebGL 2 (GLSL ES 3.00 scenes), patched
@@ -36,7 +37,7 @@ build_web_raylib() {
     patch -d "$work" -p1 --quiet <"$root/platform/web/raylib-web.patch"
     emcmake cmake -S "$work" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DPLATFORM=Web -DOPENGL_VERSION="ES 3.0" -DBUILD_EXAMPLES=OFF \
-        -DCMAKE_C_FLAGS="-include $root/platform/web/glfw-3.2-compat.h"
+        -DCMAKE_C_FLAGS="-include $root/platform/web/glfw-3.2-compat.h" "$(deps_raylib_options_args)"
     cmake --build "$work/build" -j"$(nproc)"
     cmake --install "$work/build"
     rm -rf "$work"
@@ -45,7 +46,7 @@ build_web_raylib() {
 }
 
 deps_fetch_sources
-prefix="$deps_cache/raylib-$deps_raylib_version-web-emscripten-$(emcc -dumpversion)"
+prefix="$deps_cache/raylib-$deps_raylib_version-$deps_raylib_options_key-web-emscripten-$(emcc -dumpversion)"
 if ! deps_variant_ready "$prefix" || ! (cd "$root" && sha256sum --check --status "$prefix/inputs"); then
     build_web_raylib "$prefix" >&2
 fi

@@ -86,15 +86,8 @@ def lit_spans(lit):
 
 
 def normalised_correlation(recording, piece):
-    """Correlation of piece with every same-length stretch of recording, -1 to 1, by lag."""
-    size = 1 << (len(recording) + len(piece) - 1).bit_length()
-    products = np.fft.irfft(np.fft.rfft(recording, size) * np.conj(np.fft.rfft(piece, size)), size)
-    products = products[: len(recording) - len(piece) + 1]
-    energy = np.concatenate(([0.0], np.cumsum(recording**2)))
-    stretch_norm = np.sqrt(np.maximum(energy[len(piece):] - energy[: -len(piece)], 0.0))
-    # A silent stretch correlates with nothing (and would divide rounding noise by zero).
-    audible = stretch_norm > silence_peak * np.sqrt(len(piece)) * 0.1
-    return np.where(audible, products / np.maximum(stretch_norm * np.linalg.norm(piece), 1e-12), 0.0)
+    """Correlation of piece with every same-length stretch of recording that is not silent."""
+    return media.normalised_correlation(recording, piece, least_rms=silence_peak * 0.1)
 
 
 def check_timeline(times, frames, args):

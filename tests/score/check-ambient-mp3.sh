@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the ambient track as the demo plays it: format, length, size, level, peaks, and a shape
 # that follows the picture (a swell from silence, a dip into the black before the cut, the second
-# scene arriving at full strength, silence once the picture is covered). Needs ffmpeg and ffprobe.
+# scene arriving at full strength, a fade with the cover into silence, where the file ends). It is
+# made at the rate most sound devices run at, so the demo plays it without converting it.
+# Needs ffmpeg and ffprobe.
 # Usage: check-ambient-mp3.sh <ambient.mp3>
 set -euo pipefail
 
@@ -24,8 +26,10 @@ probe() {
     ffprobe -v error -select_streams a:0 -show_entries "$1" -of default=noprint_wrappers=1:nokey=1 "$track"
 }
 within "file size (bytes)" "$(stat -c %s "$track")" 100000 2097152
-within "duration (s)" "$(probe format=duration)" 55 65
-within "sample rate (Hz)" "$(probe stream=sample_rate)" 44100 44100
+# The music is silent from 50.8 s: the file ends there, give or take the encoder's last frame
+# (1152 samples, 24 ms), and holds no silence that would be decoded and kept for nothing.
+within "duration (s)" "$(probe format=duration)" 50.8 50.85
+within "sample rate (Hz)" "$(probe stream=sample_rate)" 48000 48000
 within "channels" "$(probe stream=channels)" 2 2
 
 # ebur128 logs, every 100 ms, the momentary loudness M of the last 400 ms, then a summary with the
@@ -49,7 +53,9 @@ momentary() {
 }
 
 # Momentary loudness (LUFS) in windows of the track's own seconds; the picture starts at about
-# 0.5 s, goes black by 30.5 s, cuts to the second scene at 31 s and is covered at 51.5 s.
+# 0.5 s, goes black by 30.5 s, cuts to the second scene at 31 s and is covered at 51.5 s. The
+# music fades with the cover from 44 s and is silent once it is black: its end is heard as
+# nothing, not as a cut.
 while read -r from to stat low high what; do
     within "$what: $stat M $from-$to s" "$(momentary "$from" "$to" "$stat")" "$low" "$high"
 done <<'EOF_BOUNDS'
@@ -58,6 +64,8 @@ done <<'EOF_BOUNDS'
 10.0  24.0 min  -24   -10  first scene, full
 29.0  30.5 max  -200  -20  dims into the black
 31.5  34.0 min  -22   -10  second scene, full at once
-52.0  60.0 max  -200  -60  silent after the cover
+44.0  45.0 min  -18   -10  second scene, full before the fade
+49.8  50.4 max  -200  -35  fading with the cover
+50.75 51.0 max  -200  -60  silent at its end
 EOF_BOUNDS
 finish

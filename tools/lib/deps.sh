@@ -5,9 +5,11 @@
 #   deps_fetch_sources       fetches and unpacks the sources once; sets deps_glfw_src,
 #                            deps_raylib_src, deps_glfw_version, deps_raylib_version (Debian
 #                            versions) and deps_variant, a folder name built from both versions
+#                            and deps_raylib_options_key, the hash of raylib's build settings
 #   deps_build_glfw_raylib PREFIX GLFW-SOURCE [CMAKE ARGS...]
 #                            builds GLFW from that source, then raylib on it, static and in
 #                            release, into PREFIX; the arguments go to both configurations
+#   deps_raylib_options_args the CMake argument that gives a raylib build its settings
 #   deps_variant_ready DIR   true when DIR holds a finished build
 #   deps_mark_ready DIR      marks DIR as a finished build
 #
@@ -16,6 +18,10 @@
 # mirror; when a verified version cannot be had, the newest one within the range the demo builds
 # with is taken instead, and the fetch says so loudly. The choice is made once per cache and kept
 # (sources/selected); each version is unpacked in sources/<package>_<version>/source.
+#
+# Every raylib build, for every platform, is configured with the settings in deps_raylib_options
+# (platform/raylib/options.cmake, which says what each one is for); their hash is part of the
+# cache folders' names, so a change to them builds raylib anew beside the older builds.
 
 deps_cache=${MORVASK_DEPS_CACHE:-"$HOME/.cache/morvask-deps"}
 deps_pins=${MORVASK_DEPS_PINS:-"$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/deps.sha256"}
@@ -25,6 +31,8 @@ deps_raylib_src=""
 deps_glfw_version=""
 deps_raylib_version=""
 deps_variant=""
+deps_raylib_options="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/platform/raylib/options.cmake"
+deps_raylib_options_key=""
 
 # The versions accepted in place of a verified one that has gone: at least, and before.
 declare -A deps_lowest=([glfw3]=3.4 [raylib]=5.5)
@@ -192,7 +200,13 @@ deps_fetch_sources() {
     done <"$selected"
     deps_glfw_src=$deps_cache/sources/glfw3_$deps_glfw_version/source
     deps_raylib_src=$deps_cache/sources/raylib_$deps_raylib_version/source
-    deps_variant="raylib-$deps_raylib_version-glfw-$deps_glfw_version"
+    deps_raylib_options_key=o$(sha256sum <"$deps_raylib_options" | cut -c1-8)
+    deps_variant="raylib-$deps_raylib_version-$deps_raylib_options_key-glfw-$deps_glfw_version"
+}
+
+# raylib's settings, read at the end of its project(): compile definitions for its sources.
+deps_raylib_options_args() {
+    echo "-DCMAKE_PROJECT_raylib_INCLUDE=$deps_raylib_options"
 }
 
 deps_build_glfw_raylib() {
@@ -209,7 +223,7 @@ deps_build_glfw_raylib() {
     cmake --install "$work/glfw"
     # GLFW by its own folder: a cross toolchain confines package searches to its own root.
     cmake -S "$deps_raylib_src" -B "$work/raylib" "${common[@]}" -Dglfw3_DIR="$prefix/lib/cmake/glfw3" \
-        -DUSE_EXTERNAL_GLFW=ON -DBUILD_EXAMPLES=OFF
+        -DUSE_EXTERNAL_GLFW=ON -DBUILD_EXAMPLES=OFF "$(deps_raylib_options_args)"
     cmake --build "$work/raylib" -j"$(nproc)"
     cmake --install "$work/raylib"
     rm -rf "$work"

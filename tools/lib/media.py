@@ -72,6 +72,19 @@ def write_image(frame, path):
                     "-i", "-", "-y", path], input=frame.tobytes(), check=True)
 
 
+def normalised_correlation(recording, piece, least_rms=1e-4):
+    """Correlation of piece with every same-length stretch of recording, -1 to 1, by lag; 0 where
+    the stretch is quieter than least_rms (a silent stretch correlates with nothing, and would
+    divide rounding noise by zero)."""
+    size = 1 << (len(recording) + len(piece) - 1).bit_length()
+    products = np.fft.irfft(np.fft.rfft(recording, size) * np.conj(np.fft.rfft(piece, size)), size)
+    products = products[: len(recording) - len(piece) + 1]
+    energy = np.concatenate(([0.0], np.cumsum(recording**2)))
+    stretch_norm = np.sqrt(np.maximum(energy[len(piece):] - energy[: -len(piece)], 0.0))
+    audible = stretch_norm > least_rms * np.sqrt(len(piece))
+    return np.where(audible, products / np.maximum(stretch_norm * np.linalg.norm(piece), 1e-12), 0.0)
+
+
 def sound(path, rate_hz, stream="0:a:0"):
     """A sound stream mixed down to mono at the given rate, as floats from -1 to 1."""
     raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", stream, "-ac", "1", "-ar", str(rate_hz),

@@ -1,4 +1,4 @@
-// Writes Morvask's ambient score, a minute of 44.1 kHz stereo, as a WAV file: ambient_score <out.wav>.
+// Writes Morvask's ambient score, 50.8 s of 48 kHz stereo, as a WAV file: ambient_score <out.wav>.
 // Everything is synthesised from a fixed seed, so every run writes the same bytes; needs only C++17.
 // tools/make-score.sh runs it and encodes the result to assets/sfx/ambient.mp3.
 #include "score_dsp.hpp"
@@ -10,18 +10,20 @@
 
 // The picture, in seconds of the track: the first scene (warm light shafts in haze) fades to black
 // from about 26 s and is black by 30.5 s; the brighter second scene cuts in at about 31 s and is
-// covered in black at about 51.5 s; the demo ends at about 60.5 s.
-constexpr double trackSeconds = 60.0;
+// covered in black at about 51.5 s; the demo ends at about 60.5 s. The music fades with the
+// picture and is silent from 50.8 s: the track ends there, and the demo's last seconds are quiet.
 constexpr double cutSeconds = 31.0;
 constexpr double fadeInSeconds = 12.0;
 constexpr double fadeOutStartSeconds = 44.0;
 constexpr double silentFromSeconds = 50.8;
+constexpr double trackSeconds = silentFromSeconds;
 
 // The MP3 decodes about 0.3 dB quieter than the WAV it was encoded from, so aim that much high:
 // the track plays at -16 LUFS.
 constexpr double targetLoudnessLufs = -15.7;
 constexpr double peakCeilingDb = -2.0;  // leaves room for the overshoot that MP3 encoding adds
 constexpr uint64_t seed = 0x6D6F727661736Bull;
+constexpr uint64_t composedHazeFrames = 60 * 44100;  // see main
 
 constexpr size_t frameCount = static_cast<size_t>(trackSeconds * sampleRateHz);
 constexpr double droneRootHz = 73.416;  // D2: the whole piece stands on this D
@@ -101,7 +103,7 @@ constexpr int sawsPerNote = 5;
 constexpr double sawDetuneCents[sawsPerNote] = {-12.0, -5.0, 0.0, 5.0, 12.0};
 constexpr double sawPans[sawsPerNote] = {-0.8, 0.45, 0.0, -0.45, 0.8};
 constexpr double driftDepthCents = 3.0;
-constexpr size_t controlBlockFrames = 32;  // drift is recomputed this often, not every sample
+constexpr size_t controlBlockFrames = 35;  // drift is recomputed this often (0.73 ms), not every sample
 
 static void renderPadNote(StereoBuffer &pads, const Chord &chord, int midiNote, Rng &rng)
 {
@@ -471,8 +473,12 @@ int main(int argc, char **argv)
         StereoBuffer reverbSend = makeStereoBuffer(frameCount);
         renderPads(mix, reverbSend, rng);
         renderDrone(mix, reverbSend);
+        // The bells were placed by the draws that followed the haze of the first version of the
+        // track, a minute at 44.1 kHz (two draws a sample); they keep that place and those notes.
+        Rng bellRng = rng;
+        skipDraws(bellRng, 2 * composedHazeFrames);
         renderHaze(mix, reverbSend, rng);
-        renderBells(mix, reverbSend, rng);
+        renderBells(mix, reverbSend, bellRng);
         renderCut(mix, reverbSend, rng);
         addReverb(mix, reverbSend);
     }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr double sampleRateHz = 44100.0;
+constexpr double sampleRateHz = 48000.0;  // the rate most sound devices run at: played as it is
 constexpr double pi = 3.14159265358979323846;
 
 // splitmix64: tiny, fast and the same everywhere, unlike the standard library's distributions.
@@ -23,6 +23,12 @@ inline uint64_t nextRandom(Rng &rng)
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+// Moves the source on as if it had given that many numbers.
+inline void skipDraws(Rng &rng, uint64_t count)
+{
+    rng.state += count * 0x9E3779B97F4A7C15ull;
 }
 
 // Uniform in [0, 1).
@@ -188,8 +194,9 @@ inline void writeDelay(DelayLine &line, double value)
 
 // Schroeder-Moorer reverb in the Freeverb layout: eight damped combs in parallel, then four
 // allpasses, per channel; the right channel's lines are slightly longer so the two decorrelate.
-// Each comb's length sways by up to 40 samples: held chords would otherwise ring in a few fixed
-// resonances, louder on one side than the other.
+// Each comb's length sways by up to 0.9 ms: held chords would otherwise ring in a few fixed
+// resonances, louder on one side than the other. Freeverb's lengths and damping are tuned in
+// samples at 44.1 kHz; they are scaled to the rate here, so the room keeps its size and colour.
 struct Comb {
     DelayLine line;
     double lengthSamples;
@@ -215,7 +222,14 @@ struct Reverb {
     double damping;   // 0 bright to 1 dark; highs die away faster than lows, as in a hall
 };
 
-constexpr double combSwaySamples = 40.0;
+constexpr double tunedRateHz = 44100.0;  // the rate Freeverb's numbers are given at
+constexpr double combSwaySamples = 40.0 * sampleRateHz / tunedRateHz;
+
+// A length Freeverb gives in samples at 44.1 kHz, in samples at this rate.
+inline double tunedSamples(int samplesAt44k)
+{
+    return std::round(samplesAt44k * sampleRateHz / tunedRateHz);
+}
 
 inline ReverbChannel makeReverbChannel(int spreadSamples, double swayPhase)
 {
@@ -224,7 +238,7 @@ inline ReverbChannel makeReverbChannel(int spreadSamples, double swayPhase)
     ReverbChannel channel;
     int combIndex = 0;
     for (int length : combSamples) {
-        double lengthSamples = length + spreadSamples;
+        double lengthSamples = tunedSamples(length + spreadSamples);
         Comb comb{makeDelayLine((lengthSamples + combSwaySamples + 2.0) / sampleRateHz), lengthSamples,
                   0.11 + 0.037 * combIndex, swayPhase + 0.9 * combIndex};
         channel.combs.push_back(comb);
@@ -232,15 +246,18 @@ inline ReverbChannel makeReverbChannel(int spreadSamples, double swayPhase)
     }
     for (int length : allpassSamples) {
         Allpass allpass;
-        allpass.buffer.assign(static_cast<size_t>(length + spreadSamples), 0.0);
+        allpass.buffer.assign(static_cast<size_t>(tunedSamples(length + spreadSamples)), 0.0);
         channel.allpasses.push_back(allpass);
     }
     return channel;
 }
 
+// damping is given per sample at 44.1 kHz, as Freeverb's is: the one-pole it sets keeps its
+// corner frequency at this rate.
 inline Reverb makeReverb(double feedback, double damping)
 {
-    return {makeReverbChannel(0, 0.0), makeReverbChannel(23, 2.0), feedback, damping};
+    return {makeReverbChannel(0, 0.0), makeReverbChannel(23, 2.0), feedback,
+            std::pow(damping, tunedRateHz / sampleRateHz)};
 }
 
 inline double processReverbChannel(ReverbChannel &channel, double input, double feedback, double damping,

@@ -1,5 +1,5 @@
 // Loudness measurement, peak limiting and WAV output for the score generator.
-// The K-weighting filters are derived for 44.1 kHz from the two analogue prototypes of BS.1770.
+// The K-weighting filters are derived for the score's rate from the two analogue prototypes of BS.1770.
 #include "score_master.hpp"
 
 #include "score_dsp.hpp"
@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+constexpr auto wholeRateHz = static_cast<size_t>(sampleRateHz);
 
 StereoBuffer makeStereoBuffer(size_t frameCount)
 {
@@ -79,8 +81,8 @@ static double blockLoudness(double meanSquare)
 
 double integratedLoudness(const StereoBuffer &audio)
 {
-    constexpr size_t blockSamples = 17640;  // 400 ms
-    constexpr size_t stepSamples = 4410;    // 100 ms
+    constexpr size_t blockSamples = wholeRateHz * 4 / 10;  // 400 ms
+    constexpr size_t stepSamples = wholeRateHz / 10;       // 100 ms
     constexpr double absoluteGateLufs = -70.0;
     constexpr double relativeGateLu = -10.0;
     std::vector<double> left = kWeightedSquares(audio.left);
@@ -120,8 +122,8 @@ double samplePeakDb(const StereoBuffer &audio)
 
 void limitPeaks(StereoBuffer &audio, double ceilingDb)
 {
-    constexpr size_t lookAheadSamples = 220;  // 5 ms
-    constexpr double releaseHz = 1.0;         // recovers over about a second: no audible pumping
+    constexpr size_t lookAheadSamples = wholeRateHz / 200;  // 5 ms
+    constexpr double releaseHz = 1.0;                      // recovers over about a second: no audible pumping
     double ceiling = dbToGain(ceilingDb);
     size_t count = audio.left.size();
 
@@ -169,7 +171,7 @@ bool writeWav(const char *path, const StereoBuffer &audio)
 {
     constexpr uint32_t channelCount = 2;
     constexpr uint32_t bytesPerSample = 2;
-    constexpr uint32_t rateHz = 44100;
+    constexpr auto rateHz = static_cast<uint32_t>(wholeRateHz);
     uint32_t dataBytes = static_cast<uint32_t>(audio.left.size()) * channelCount * bytesPerSample;
 
     std::vector<unsigned char> bytes;

@@ -24,5 +24,5 @@ double samplePeakDb(const StereoBuffer &audio);
 // and lets it recover slowly, so the rare loud moment is tamed without a click.
 void limitPeaks(StereoBuffer &audio, double ceilingDb);
 
-// 44.1 kHz 16-bit PCM, samples rounded to the nearest step (exact silence stays exact).
+// 16-bit PCM at the score's rate, samples rounded to the nearest step (exact silence stays exact).
 bool writeWav(const char *path, const StereoBuffer &audio);

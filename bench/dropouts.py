@@ -1,0 +1,233 @@
+"""Finds where a recording of the sound device stops following the track, and writes the dropout
+table of the benchmark page. Needs ffmpeg and python3-numpy; tools/lib/media.py decodes sound.
+
+  dropouts.py analyse TRACK RECORDING RATE   RECORDING: raw 16-bit stereo at RATE, as parec
+                                             writes it; prints key=value figures on one line
+  dropouts.py page RESULTS MACHINE PAGE      RESULTS: one line of figures a run, with its
+                                             program, load and run; writes the dropout section
+                                             of PAGE (benchmarks.md), keeping the rest of it
+
+The track is followed through the recording in blocks of a tenth of a second, each looked for
+near where the block before it was found. A dropout is a place where the recording stops
+following it: the track's position in the recording jumps (a buffer that ran dry delays the
+rest, one that was skipped brings it forward), a block is found nowhere (a click, a scrap of
+repeated sound), or the recording falls silent inside the music. What lies closer together than
+a quarter of a second is one dropout. The time lost is the size of the jumps, and any silence
+inside the music that moved nothing."""
+
+import os
+import re
+import statistics
+import sys
+from pathlib import Path
+
+import numpy as np
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tools" / "lib"))
+import media  # noqa: E402
+
+BLOCK_S = 0.1
+LEAST_CORRELATION = 0.9  # a block of the track against the recording, found where it plays
+NEAR_S = 0.02  # each block is looked for this near where the one before it was found ...
+FAR_S = 3.0  # ... and then this far, once it is not there
+AUDIBLE_DB = -50.0  # a block of the track quieter than this (RMS, dBFS) is not followed
+QUIET_DB = -60.0  # silence in the recording counts where the track is louder than this around it
+SILENT_SAMPLE = 1.5 / 32768  # at most one step of 16 bits
+LEAST_SILENCE_S = 0.001
+MERGE_S = 0.25
+START_MARK = "<!-- dropouts: written by bench/dropouts.sh -->"
+END_MARK = "<!-- end of dropouts -->"
+
+
+def rms_db(x):
+    return 20 * np.log10(max(np.sqrt(np.mean(x**2)), 1e-12))
+
+
+def runs_of(mask):
+    """(first, last + 1) index pairs of the runs of True in mask."""
+    edges = np.flatnonzero(np.diff(np.concatenate(([0], mask.astype(np.int8), [0]))))
+    return list(zip(edges[::2], edges[1::2]))
+
+
+def follow(track, recording, rate):
+    """The track's blocks through the recording: (track time s, offset in samples or None)."""
+    block = int(BLOCK_S * rate)
+    near, far = int(NEAR_S * rate), int(FAR_S * rate)
+    audible = [start for start in range(0, len(track) - block, block)
+               if rms_db(track[start: start + block]) > AUDIBLE_DB]
+    # The first place: the loudest two seconds of the track, looked for in the whole recording.
+    piece = 2 * rate
+    loudest = max(range(0, len(track) - piece, rate), key=lambda s: np.sum(track[s: s + piece] ** 2))
+    correlation = media.normalised_correlation(recording, track[loudest: loudest + piece])
+    offset = int(np.argmax(correlation)) - loudest
+    found = []
+    for start in audible:
+        for reach in (near, far):
+            low = max(start + offset - reach, 0)
+            window = recording[low: start + offset + block + reach]
+            if len(window) < block:
+                break
+            correlation = media.normalised_correlation(window, track[start: start + block])
+            best = int(np.argmax(correlation))
+            if correlation[best] >= LEAST_CORRELATION:
+                offset = low + best - start
+                found.append((start / rate, offset))
+                break
+        else:
+            found.append((start / rate, None))
+        if start + offset + block > len(recording):
+            break
+    return found
+
+
+def analyse(track_path, recording_path, rate):
+    rate = int(rate)
+    track = media.sound(track_path, rate)
+    stereo = np.fromfile(recording_path, dtype="<i2")
+    stereo = stereo[: len(stereo) // 2 * 2].reshape(-1, 2).astype(np.float64) / 32768
+    recording = stereo.mean(axis=1)
+    found = follow(track, recording, rate)
+    placed = [(t, o) for t, o in found if o is not None]
+    if not placed:
+        print("analysed_s=0 dropouts=-1 lost_ms=-1")
+        return
+
+    events = []  # (track time, seconds lost)
+    jumps, lost_blocks = 0, 0
+    for (t0, o0), (t1, o1) in zip(placed, placed[1:]):
+        if abs(o1 - o0) > 2:
+            jumps += 1
+            events.append((t1, abs(o1 - o0) / rate))
+    for t, o in found:
+        if o is None:
+            lost_blocks += 1
+            events.append((t, 0.0))
+
+    # Silence inside the music: both channels at rest while the track around it is audible.
+    offsets = np.array([o for _, o in placed])
+    times = np.array([t for t, _ in placed])
+    first, last = int(times[0] * rate + offsets[0]), int(times[-1] * rate + offsets[-1] + BLOCK_S * rate)
+    quiet = np.all(np.abs(stereo[first:last]) <= SILENT_SAMPLE, axis=1)
+    silences = 0
+    window = int(0.01 * rate)
+    for a, b in runs_of(quiet):
+        if b - a < LEAST_SILENCE_S * rate:
+            continue
+        at = first + a
+        index = min(np.searchsorted(times * rate + offsets, at, side="right") - 1, len(offsets) - 1)
+        track_at = at - offsets[max(index, 0)]
+        around = np.concatenate((track[max(track_at - window, 0): max(track_at, 0)],
+                                 track[track_at + (b - a): track_at + (b - a) + window]))
+        if around.size and rms_db(around) > QUIET_DB:
+            silences += 1
+            seconds = (b - a) / rate
+            moved = any(abs(t - track_at / rate) <= MERGE_S and lost > 0 for t, lost in events)
+            events.append((track_at / rate, 0.0 if moved else seconds))
+
+    events.sort()
+    dropouts, lost_s, last_at = 0, 0.0, None
+    for t, lost in events:
+        if last_at is None or t - last_at > MERGE_S:
+            dropouts += 1
+        last_at = t
+        lost_s += lost
+    where = ",".join(f"{t:.1f}" for t, _ in events[:40]) or "-"
+    print(f"analysed_s={len(found) * BLOCK_S:.1f} dropouts={dropouts} lost_ms={lost_s * 1000:.0f} "
+          f"jumps={jumps} lost_blocks={lost_blocks} silences={silences} "
+          f"drift_ms={(offsets[-1] - offsets[0]) / rate * 1000:.0f} at={where}")
+
+
+# --- The page ------------------------------------------------------------------------------------
+
+def read_results(path):
+    rows = []
+    with open(path) as lines:
+        for line in lines:
+            if line.strip():
+                rows.append(dict(field.split("=", 1) for field in line.split()))
+    return rows
+
+
+def read_machine(path):
+    pairs = {}
+    with open(path) as lines:
+        for line in lines:
+            if "\t" in line:
+                key, value = line.rstrip("\n").split("\t", 1)
+                pairs[key] = value
+    return pairs
+
+
+def cell(rows):
+    if not rows:
+        return "–"
+    if any(int(r["dropouts"]) < 0 for r in rows):
+        return "not found"
+    dropouts = [int(r["dropouts"]) for r in rows]
+    lost = [float(r["lost_ms"]) for r in rows]
+    text = f"{sum(dropouts)} ({sum(lost):.0f} ms)"
+    return text if len(rows) == 1 else f"{text} in {len(rows)} runs"
+
+
+def section(results, machine):
+    programs = []
+    for row in results:
+        if (row["program"], row["label"].replace("_", " ")) not in programs:
+            programs.append((row["program"], row["label"].replace("_", " ")))
+    loads = sorted({int(row["per_core"]) for row in results})
+    m = machine
+    lines = [START_MARK, "## Dropouts under load", "",
+             f"Made by `bench/dropouts.sh` on {m['cores']} cores ({m['cpu']}): whole runs of the demo on a "
+             f"{m['screen']} virtual display and a {int(m['sound_rate']) / 1000:g} kHz PulseAudio null sink, the "
+             f"sink's monitor recorded and followed against the track, while Debian's stress-ng keeps so many "
+             "busy workers per core on the processor. Each cell: dropouts (places where the recording stops "
+             "following the track: its position jumps, a block of it is found nowhere, or silence falls inside "
+             "the music; what lies within a quarter of a second is one) and the time they lose. "
+             f"{m['runs']} run{'s' if m['runs'] != '1' else ''} of each program at each load, the programs "
+             "taking turns. Load average (1, 5, 15 min) from other work: "
+             f"{m['load_start']} as the runs began, {m['load_end']} as they ended.", ""]
+    if m.get("quick") == "yes":
+        lines += ["**A quick check (`bench/dropouts.sh -q`), not a measurement.**", ""]
+    lines += ["| busy workers per core | " + " | ".join(label for _, label in programs) + " |",
+              "|---" * (len(programs) + 1) + "|"]
+    for load in loads:
+        row = f"| {load} |"
+        for program, _ in programs:
+            row += f" {cell([r for r in results if r['program'] == program and int(r['per_core']) == load])} |"
+        lines.append(row)
+    lines.append("")
+    details = []
+    for program, label in programs:
+        for load in loads:
+            for r in [r for r in results if r["program"] == program and int(r["per_core"]) == load]:
+                if int(r["dropouts"]) > 0:
+                    details.append(f"{label} at {load}: {r['dropouts']} dropouts at {r['at'].replace(',', ', ')} s "
+                                   f"of the track, the track {r['drift_ms']} ms later by its end")
+    if details:
+        lines += ["Where they fell, in seconds of the track (first 40 each): " + "; ".join(details) + ".", ""]
+    if m.get("notes"):
+        lines += [m["notes"], ""]
+    lines.append(END_MARK)
+    return "\n".join(lines) + "\n"
+
+
+def write_page(results_path, machine_path, page_path):
+    text = section(read_results(results_path), read_machine(machine_path))
+    old = Path(page_path).read_text() if os.path.exists(page_path) else "# Benchmarks\n"
+    pattern = re.compile(re.escape(START_MARK) + ".*?" + re.escape(END_MARK) + "\n?", re.S)
+    page = pattern.sub(lambda _: text, old) if pattern.search(old) else old.rstrip("\n") + "\n\n" + text
+    Path(page_path).write_text(page)
+    print(text, end="")
+
+
+def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "analyse":
+        analyse(*sys.argv[2:])
+    elif len(sys.argv) == 5 and sys.argv[1] == "page":
+        write_page(*sys.argv[2:])
+    else:
+        sys.exit(__doc__.split("\n\n")[1])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,3 @@
+# raylib's settings for the dropout benchmark's baseline (bench/dropouts.sh): none, so the sound
+# device keeps raylib's own defaults, as the demo had them before platform/raylib/options.cmake.
+# tools/lib/deps.sh names the cached build by this file's hash, beside the shipped settings' build.
