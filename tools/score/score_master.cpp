@@ -123,7 +123,7 @@ double samplePeakDb(const StereoBuffer &audio)
 void limitPeaks(StereoBuffer &audio, double ceilingDb)
 {
     constexpr size_t lookAheadSamples = wholeRateHz / 200;  // 5 ms
-    constexpr double releaseHz = 1.0;                      // recovers over about a second: no audible pumping
+    constexpr double releaseHz = 1.0;                       // recovers over about a second: no audible pumping
     double ceiling = dbToGain(ceilingDb);
     size_t count = audio.left.size();
 
