@@ -17,7 +17,6 @@ inside the music that moved nothing."""
 
 import os
 import re
-import statistics
 import sys
 from pathlib import Path
 
@@ -27,6 +26,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tools" / "lib"))
 import media  # noqa: E402
 
 BLOCK_S = 0.1
+UNMOVED_CORRELATION = 0.98  # a block of the track against the recording where the last one sat
 LEAST_CORRELATION = 0.9  # a block of the track against the recording, found where it plays
 NEAR_S = 0.02  # each block is looked for this near where the one before it was found ...
 FAR_S = 3.0  # ... and then this far, once it is not there
@@ -49,34 +49,55 @@ def runs_of(mask):
     return list(zip(edges[::2], edges[1::2]))
 
 
+def best_lag(recording, low, high, piece):
+    """Where in recording[low:high] piece fits best: (offset of its start, correlation)."""
+    low = max(low, 0)
+    window = recording[low:high]
+    if len(window) < len(piece):
+        return None, 0.0
+    correlation = media.normalised_correlation(window, piece)
+    best = int(np.argmax(correlation))
+    return low + best, correlation[best]
+
+
 def follow(track, recording, rate):
-    """The track's blocks through the recording: (track time s, offset in samples or None)."""
+    """The track's blocks through the recording: (track time s, offset in samples or None). Each
+    block is first tried where the one before it sat; a block that is not there is looked for
+    near it, then far, with half a second of the track from it: the drone under the music
+    repeats every few milliseconds, and a short piece would fit a period away as well."""
     block = int(BLOCK_S * rate)
-    near, far = int(NEAR_S * rate), int(FAR_S * rate)
+    near, far, long_piece = int(NEAR_S * rate), int(FAR_S * rate), int(0.5 * rate)
     audible = [start for start in range(0, len(track) - block, block)
                if rms_db(track[start: start + block]) > AUDIBLE_DB]
-    # The first place: the loudest two seconds of the track, looked for in the whole recording.
+    # The first place: two seconds from where the music is well under way, in the whole recording.
     piece = 2 * rate
-    loudest = max(range(0, len(track) - piece, rate), key=lambda s: np.sum(track[s: s + piece] ** 2))
-    correlation = media.normalised_correlation(recording, track[loudest: loudest + piece])
-    offset = int(np.argmax(correlation)) - loudest
+    begun = next((start for start in audible if rms_db(track[start: start + block]) > AUDIBLE_DB + 15), audible[0])
+    start_at, _ = best_lag(recording, 0, len(recording), track[begun: begun + piece])
+    offset = start_at - begun
     found = []
     for start in audible:
-        for reach in (near, far):
-            low = max(start + offset - reach, 0)
-            window = recording[low: start + offset + block + reach]
-            if len(window) < block:
-                break
-            correlation = media.normalised_correlation(window, track[start: start + block])
-            best = int(np.argmax(correlation))
-            if correlation[best] >= LEAST_CORRELATION:
-                offset = low + best - start
-                found.append((start / rate, offset))
-                break
-        else:
-            found.append((start / rate, None))
         if start + offset + block > len(recording):
             break
+        here = recording[start + offset: start + offset + block]
+        piece = track[start: start + block]
+        if len(here) == block and np.dot(here, piece) >= UNMOVED_CORRELATION * max(
+                np.linalg.norm(here) * np.linalg.norm(piece), 1e-12):
+            found.append((start / rate, offset))
+            continue
+        at, correlation = best_lag(recording, start + offset - near, start + offset + block + near, piece)
+        if correlation < LEAST_CORRELATION:
+            longer = track[start: start + long_piece]
+            at, correlation = best_lag(recording, start + offset - far, start + offset + len(longer) + far, longer)
+            if at is not None:
+                # The long piece may straddle the dropout: the block itself must be there.
+                block_correlation = np.dot(recording[at: at + block], piece) / max(
+                    np.linalg.norm(recording[at: at + block]) * np.linalg.norm(piece), 1e-12)
+                correlation = min(correlation, block_correlation)
+        if at is not None and correlation >= LEAST_CORRELATION:
+            offset = at - start
+            found.append((start / rate, offset))
+        else:
+            found.append((start / rate, None))
     return found
 
 

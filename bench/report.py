@@ -1,7 +1,7 @@
 """Turns the raw figures of one bench/run.sh into the benchmark page: the machine and its load,
 the goals met or missed and what dominates, and tables of start-up, frame cost and memory, each
-figure the minimum, median and maximum over the runs, every ratio taken within one run. Prints
-the page as it writes it. Plain Python 3. Usage: report.py SCRATCH-FOLDER OUT.md"""
+figure the minimum, median and maximum over the runs, every ratio taken within one run; what
+bench/dropouts.sh wrote into the page between its marks stays. Prints the page as it writes it. Plain Python 3. Usage: report.py SCRATCH-FOLDER OUT.md"""
 
 import os
 import re
@@ -13,8 +13,11 @@ from stamps import demo_phases, first_drawn, first_lit, frame_times_s, read_stam
 STARTUP_GOAL = 1.3     # the demo's first scene frame, as a multiple of the bare window's
 FRAME_COST_GOAL = 3.0  # a scene's mean frame time, as a multiple of a flat fill's
 MEMORY_GOAL_MB = 10.0  # steady memory above the bare window, beyond the decoded track
-TRACK_VARIANTS = [("as-shipped", "as shipped"), ("trimmed", "cut where it falls silent"),
-                  ("48khz", "re-encoded at 48 kHz"), ("trimmed-48khz", "both")]
+# The track as shipped, and copies of it made in the scratch folder: its old form was 44.1 kHz
+# and a minute long, silent from where the music ends.
+TRACK_VARIANTS = [("as-shipped", "as shipped"), ("48khz-minute", "padded with silence to a minute"),
+                  ("44khz", "resampled to 44.1 kHz"), ("old-form", "both: the old form")]
+OLD_FORM = "old-form"
 ONE_SEARCHLIGHT = "beam3-one-searchlight"  # the second scene with one searchlight of its seven
 EMPTY_CACHE = "empty-shader-cache"  # the start-up steps with Mesa's shader cache empty
 STEPS = [("window_s", "window: `InitWindow` (context, default shader and font)"),
@@ -98,6 +101,7 @@ class Figures:
 
         self.bare = [stamps(f"bare-{run}") for run in run_numbers]
         self.demo = [stamps(f"demo-{run}") for run in run_numbers]
+        self.old_form = [stamps(f"demo-{OLD_FORM}-{run}") for run in run_numbers]
         self.long = [stamps(f"demo-ten-minutes-{run}") for run in run_numbers]
         self.whole_run = stamps("whole-run")
 
@@ -165,6 +169,8 @@ class Page:
         self.bare_drawn = presented(f.bare, first_drawn)
         self.demo_drawn = presented(f.demo, first_drawn)
         self.startup_ratio = median(ratios(self.demo_drawn, self.bare_drawn))
+        self.old_form_drawn = presented(f.old_form, first_drawn)
+        self.old_form_ratio = median(ratios(self.old_form_drawn, self.bare_drawn))
         self.scene_ratios = {key: median(f.mean_ratios(*key)) for key in f.scene_sizes()
                              if key[0] != ONE_SEARCHLIGHT}
         self.worst_scene = max(self.scene_ratios, key=self.scene_ratios.get)
@@ -208,7 +214,8 @@ class Page:
         return ["## Goals", "",
                 "| Goal | Measured (median) | |", "|---|---|---|",
                 f"| Start-up: the first scene frame within {STARTUP_GOAL:g} times the bare window's "
-                f"| {self.startup_ratio:.2f} times | {verdict(self.startup_ratio, STARTUP_GOAL)} |",
+                f"| {self.startup_ratio:.2f} times ({self.old_form_ratio:.2f} with the track's old form) "
+                f"| {verdict(self.startup_ratio, STARTUP_GOAL)} |",
                 f"| Frame cost: each scene's mean frame within {FRAME_COST_GOAL:g} times a flat fill's, at both sizes "
                 f"| {worst:.2f} times at most ({scene} at {size}) | {verdict(worst, FRAME_COST_GOAL)} |",
                 f"| Memory: steady, above the bare window, within the decoded track plus {MEMORY_GOAL_MB:g} MB "
@@ -218,10 +225,11 @@ class Page:
     def startup_analysis(self):
         f = self.f
         bare_s, demo_s = median(self.bare_drawn), median(self.demo_drawn)
-        track, both = median(f.track_s()), median(f.track_s("trimmed-48khz"))
+        track, old_track = median(f.track_s()), median(f.track_s(OLD_FORM))
         shaders = median(f.step("first_scene_load_s")) + median(f.step("second_scene_load_s"))
         first, following = median(f.step("first_frame_s")), median(f.step("next_frame_s"))
         sound = median(f.step("sound_device_s"))
+        window = median(f.step("window_s"))
         cpu_ratio = median(ratios(presented(f.demo, first_drawn, cpu=True), presented(f.bare, first_drawn, cpu=True)))
         totals = f.step("startup_s")
         track_share = median(ratios(f.track_s(), totals))
@@ -232,17 +240,22 @@ class Page:
         parts = {"the track": track, "compiling the scenes": shaders, "the sound device": sound,
                  "the first frame's extra cost": first - following}
         largest = max(parts, key=parts.get)
+        m = f.machine
         text = (f"**Start-up: {self.startup_ratio:.2f} times the bare window, goal {STARTUP_GOAL:g}: "
                 f"{verdict(self.startup_ratio, STARTUP_GOAL)}.** The demo presents its first scene frame "
                 f"{demo_s:.2f} s after launch, the bare window its flat fill after {bare_s:.2f} s (medians; in "
-                f"CPU time, {cpu_ratio:.2f} times the bare window). "
-                f"Beyond what the bare window does, the demo spends {track:.2f} s on the track "
+                f"CPU time, {cpu_ratio:.2f} times the bare window). With the track's old form "
+                f"({float(m['old_form_rate']) / 1000:g} kHz, {float(m['old_form_length_s']):.0f} s) the same demo "
+                f"took {median(self.old_form_drawn):.2f} s, {self.old_form_ratio:.2f} times the bare window, in the "
+                f"same run. Beyond what the bare window does, the demo spends {track:.2f} s on the track "
                 f"({median(f.step('track_decode_s')):.2f} s decoding the MP3, "
-                f"{median(f.step('track_convert_s')):.2f} s converting it from {self.track_khz} kHz to the device's "
-                f"{self.sound_khz} kHz), {shaders:.2f} s compiling the two scenes, {sound:.2f} s opening the sound "
-                f"device, and {first:.2f} s on its first frame against {following:.2f} s on the next: {largest} "
-                f"weighs most. Of the demo's start-up timed step by step, the track takes {track_share * 100:.0f}% "
-                f"and compiling the scenes {shader_share * 100:.0f}%, with the scenes in Mesa's shader cache. "
+                f"{median(f.step('track_convert_s')):.2f} s copying it into the device's format at "
+                f"{self.sound_khz} kHz; {old_track:.2f} s for the old form, which is converted from "
+                f"{float(m['old_form_rate']) / 1000:g} kHz), {shaders:.2f} s compiling the two scenes, "
+                f"{sound:.2f} s opening the sound device, and {first:.2f} s on its first frame against "
+                f"{following:.2f} s on the next: {largest} weighs most. Of the demo's start-up timed step by step, "
+                f"the track takes {track_share * 100:.0f}% and compiling the scenes {shader_share * 100:.0f}%, with "
+                "the scenes in Mesa's shader cache. "
                 f"With the cache empty, as on the first run on a machine, the scenes take {cold_shaders:.2f} s to "
                 f"compile and the first frame {median(f.step('first_frame_s', EMPTY_CACHE)):.2f} s, where the "
                 "software renderer builds the first scene's machine code: "
@@ -251,16 +264,12 @@ class Page:
         if self.startup_ratio <= STARTUP_GOAL:
             text += f"The goal is met with {STARTUP_GOAL - self.startup_ratio:.2f} of the bare window's time to spare."
             return [text, ""]
-        silent_share = 1 - float(f.machine["track_silent_from_s"]) / float(f.machine["track_length_s"])
-        with_both = (demo_s - (track - both)) / bare_s
         without_track = (demo_s - track) / bare_s
-        text += (f"Measured on copies of the track: stored at the device's rate it needs no resampling, only a "
-                 f"copy; cut where it falls silent it is {silent_share * 100:.0f}% shorter to decode, convert and "
-                 f"hold. With both it takes {both:.2f} s instead of {track:.2f} s, which would bring the demo to "
-                 f"about {with_both:.2f} times the bare window"
-                 f"{'' if with_both <= STARTUP_GOAL else ', not enough on its own'}. Decoding the track while the "
-                 "first frames are drawn, streamed as raylib's `Music` plays it, would take it out of start-up "
-                 f"altogether: about {without_track:.2f} times the bare window.")
+        text += (f"What remains: the window, as the bare window opens it, takes {window:.2f} s of the steps; the "
+                 f"track, decoded whole before the first frame, {track:.2f} s, of which decoding the MP3 is nearly "
+                 f"all. Decoding it while the first frames are drawn, streamed as raylib's `Music` plays it, would "
+                 f"take it out of start-up: about {without_track:.2f} times the bare window. The rest is the "
+                 "scenes' first frame and the sound device.")
         return [text, ""]
 
     def frame_cost_analysis(self):
@@ -295,7 +304,7 @@ class Page:
 
     def memory_analysis(self):
         other = median(self.other_mb)
-        trimmed_mb = median(self.f.step("track_mb", "trimmed"))
+        old_mb = median(self.f.step("track_mb", OLD_FORM))
         text = (f"**Memory: the track plus {other:.1f} MB above the bare window, goal the track plus "
                 f"{MEMORY_GOAL_MB:g} MB: {verdict(other, MEMORY_GOAL_MB)}.** The decoded track is the largest "
                 f"part at {self.track_mb:.1f} MB, {self.track_mb / median(self.steady_above_mb) * 100:.0f}% of what "
@@ -304,14 +313,16 @@ class Page:
             text += f"the goal is met with {MEMORY_GOAL_MB - other:.1f} MB to spare. "
         else:
             text += f"the goal is missed by {other - MEMORY_GOAL_MB:.1f} MB. "
-        text += (f"Cut where it falls silent, the track would hold {trimmed_mb:.1f} MB ({self.track_mb - trimmed_mb:.1f} "
-                 "MB less). While it loads, the decoded wave and the converted sound are held at once, so the "
-                 "peak holds the track about twice; a streamed track would hold neither.")
+        text += (f"In its old form, with the silence after the music, the track held {old_mb:.1f} MB "
+                 f"({old_mb - self.track_mb:.1f} MB more); the demo's peak was {cell(self.f.peak_mb('demo-' + OLD_FORM), 1)} "
+                 f"MB against {cell(self.f.peak_mb('demo'), 1)} MB now. While it loads, the decoded wave and the "
+                 "sound in the device's format are held at once, so the peak holds the track about twice; a "
+                 "streamed track would hold neither.")
         return [text, ""]
 
     def startup(self):
         f = self.f
-        columns = [("bare window (s)", f.bare), ("demo (s)", f.demo)]
+        columns = [("bare window (s)", f.bare), ("demo (s)", f.demo), ("demo, the track's old form (s)", f.old_form)]
         has_long = any(f.long)
         if has_long:
             columns.append(("demo, ten-minute track (s)", f.long))
@@ -363,9 +374,9 @@ class Page:
 
         m = f.machine
         lines += [f"The track, and copies of it changed in the scratch folder only: it is "
-                  f"{float(m['track_length_s']):.1f} s long and silent (below -90 dB) from "
-                  f"{float(m['track_silent_from_s']):.1f} s, sampled at {self.track_khz} kHz; the device runs at "
-                  f"{self.sound_khz} kHz.", "",
+                  f"{float(m['track_length_s']):.1f} s long, ending with the music, sampled at {self.track_khz} kHz; "
+                  f"the device runs at {self.sound_khz} kHz. Its old form was {float(m['old_form_rate']) / 1000:g} kHz "
+                  f"and {float(m['old_form_length_s']):.0f} s long, silent after the music.", "",
                   "| Track | decoding (s) | converting (s) | held (MB) | to the first frame (s) |",
                   "|---|---|---|---|---|"]
         for variant, label in TRACK_VARIANTS:
@@ -404,6 +415,10 @@ class Page:
                  f"| bare window | {cell(f.peak_mb('bare'), 1)} | {cell(f.steady_mb('bare'), 1)} | |",
                  f"| demo | {cell(f.peak_mb('demo'), 1)} | {cell(f.steady_mb('demo'), 1)} "
                  f"| {cell(self.steady_above_mb, 1)} |"]
+        old_above = [d - b if d is not None else None
+                     for d, b in zip(f.steady_mb("demo-" + OLD_FORM), f.steady_mb("bare"))]
+        lines.append(f"| demo, the track's old form | {cell(f.peak_mb('demo-' + OLD_FORM), 1)} "
+                     f"| {cell(f.steady_mb('demo-' + OLD_FORM), 1)} | {cell(old_above, 1)} |")
         long_peak, long_steady = f.peak_mb("demo-ten-minutes"), f.steady_mb("demo-ten-minutes")
         has_long = any(v is not None for v in long_peak)
         if has_long:
@@ -458,10 +473,20 @@ class Page:
         return re.sub(r"\n{3,}", "\n\n", "\n".join(page).rstrip("\n") + "\n")
 
 
+def kept_sections(path):
+    """What other benchmarks wrote into the page between their own marks (bench/dropouts.sh's
+    table), carried over as it is."""
+    if not os.path.exists(path):
+        return ""
+    with open(path) as page:
+        found = re.findall(r"^<!-- [a-z]+: written by bench/.*?^<!-- end of [a-z]+ -->\n?", page.read(), re.M | re.S)
+    return "".join("\n" + section.rstrip("\n") + "\n" for section in found)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: report.py SCRATCH-FOLDER OUT.md")
-    text = Page(Figures(sys.argv[1])).text()
+    text = Page(Figures(sys.argv[1])).text() + kept_sections(sys.argv[2])
     with open(sys.argv[2], "w") as out:
         out.write(text)
     print(text, end="")

@@ -94,8 +94,9 @@ machine=$scratch/machine.txt
 } >"$machine"
 
 # --- Track variants in the scratch folder, each in a folder laid out as assets/ ---------------
-# as-shipped: the track itself; trimmed: without its silent end; 48khz: re-encoded at the
-# device's rate, so nothing is converted at load; ten-minutes: the track ten times over.
+# as-shipped: the track itself, made at the device's rate and ending with the music; the others
+# are made from it: 48khz-minute padded with silence to a minute, 44khz resampled to 44.1 kHz,
+# old-form both, as the track was first made; ten-minutes: the track ten times over.
 make_variant() {
     local name=$1 folder=$scratch/variants/$1
     mkdir -p "$folder/sfx"
@@ -103,20 +104,23 @@ make_variant() {
     echo "$folder"
 }
 track=$root/assets/sfx/ambient.mp3
+old_form_s=60
+old_form_rate=44100
 ln -s "$track" "$(make_variant as-shipped)/sfx/ambient.mp3"
-# Where the track falls below -90 dB for good (a silence that lasts to its end); cut there
-# without re-encoding what is kept.
-track_length=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$track")
-silent_from=$(ffmpeg -nostdin -hide_banner -i "$track" -af silencedetect=noise=-90dB:duration=1 -f null - 2>&1 |
-    awk -v length_s="$track_length" '/silence_start:/ { start = $NF } /silence_end:/ { end = $5 }
-        END { print (start != "" && end + 0.1 >= length_s) ? start : length_s }')
-echo "track_length_s	$track_length" >>"$machine"
+echo "track_length_s	$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$track")" >>"$machine"
 echo "track_rate	$(ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of csv=p=0 "$track")" >>"$machine"
-echo "track_silent_from_s	$silent_from" >>"$machine"
-ffmpeg -nostdin -v error -i "$track" -t "$silent_from" -c copy "$(make_variant trimmed)/sfx/ambient.mp3"
-ffmpeg -nostdin -v error -i "$track" -ar "$sound_rate" -c:a libmp3lame -b:a 192k "$(make_variant 48khz)/sfx/ambient.mp3"
-ffmpeg -nostdin -v error -i "$scratch/variants/trimmed/sfx/ambient.mp3" -ar "$sound_rate" -c:a libmp3lame -b:a 192k \
-    "$(make_variant trimmed-48khz)/sfx/ambient.mp3"
+echo "old_form_length_s	$old_form_s" >>"$machine"
+echo "old_form_rate	$old_form_rate" >>"$machine"
+# re_encode <variant> <ffmpeg options...>: the track decoded, changed and encoded as
+# tools/make-score.sh encodes it (192 kbit/s).
+re_encode() {
+    local name=$1
+    shift
+    ffmpeg -nostdin -v error -i "$track" "$@" -c:a libmp3lame -b:a 192k "$(make_variant "$name")/sfx/ambient.mp3"
+}
+re_encode 48khz-minute -af "apad=whole_dur=$old_form_s"
+re_encode 44khz -ar "$old_form_rate"
+re_encode old-form -af "apad=whole_dur=$old_form_s" -ar "$old_form_rate"
 [ -n "$quick" ] || ffmpeg -nostdin -v error -stream_loop 9 -i "$track" -c copy "$(make_variant ten-minutes)/sfx/ambient.mp3"
 
 # --- Frame cost: each scene against a flat fill, at each size, on a display that holds both ---
@@ -192,22 +196,23 @@ warm_up() {
     demo_stop
 }
 
-long_variants=()
-[ -n "$quick" ] || long_variants=(ten-minutes)
+# The demo with the track as shipped and with its old form, taking turns in every run.
+other_variants=(old-form)
+[ -n "$quick" ] || other_variants+=(ten-minutes)
 warm_up warm-up-bare "$scratch" "$bare" 3600
 warm_up warm-up-demo "$scratch/variants/as-shipped" "$program"
 note "start-up and memory: the bare window and the demo on a $screen screen; runs: $runs"
 for run in $(seq "$runs"); do
     measure_run "bare-$run" "$scratch" "$bare" 3600
     measure_run "demo-$run" "$scratch/variants/as-shipped" "$program"
-    for variant in "${long_variants[@]}"; do
+    for variant in "${other_variants[@]}"; do
         measure_run "demo-$variant-$run" "$scratch/variants/$variant" "$program"
     done
 done
 
 note "start-up steps with each copy of the track, and with an empty shader cache; runs: $runs"
 for run in $(seq "$runs"); do
-    for variant in as-shipped trimmed 48khz trimmed-48khz; do
+    for variant in as-shipped 48khz-minute 44khz old-form; do
         (cd "$scratch/variants/$variant" && exec "$steps") >"$scratch/steps/$variant-$run.txt" \
             2>"$scratch/logs/steps-$variant-$run.log"
     done

@@ -59,8 +59,8 @@ packages=(
     sway grim wtype weston
     # The Linux package: its desktop entry checked and started as a desktop would.
     desktop-file-utils python3-gi gir1.2-glib-2.0
-    # Benchmark plots.
-    python3-matplotlib
+    # Benchmark plots, and busy workers that load the processor while the track's dropouts are counted.
+    python3-matplotlib stress-ng
 )
 
 install_packages() {

@@ -3,7 +3,8 @@
 # the demo clock is exact in 32-bit floats, so the frame of each event is known in advance.
 #   frames: the count, the timeline's boundaries with their neighbours, and frames set against
 #           stills of the same scene at the same moment (needs a display, for scene_still)
-#   sound:  the ambient track from its first sample, as long as the video
+#   sound:  the ambient track from its first sample, then silence to the video's end (the track
+#           ends with its music, before the run does)
 #   format: H.264 High in 4:2:0 with its colours tagged, AAC stereo, the index at the front
 # Needs ffmpeg and python3-numpy.
 # Usage: check-small-capture.py frames CAPTURE SCENE_STILL ASSETS WORK
@@ -53,6 +54,8 @@ compared_seconds = 20.0
 least_correlation = 0.98
 most_lag_samples = 1
 search_lag_seconds = 0.1
+padding_slack_seconds = 0.1  # the encoders' ends: AAC's frames, the MP3's last one
+silence_peak = 1e-3
 
 def check_frames(capture, scene_still, assets, work):
     kept = {frame for frame, *_ in stills}
@@ -117,6 +120,12 @@ def check_sound(capture, track):
           abs(lags[best]) <= most_lag_samples,
           f"correlation {correlations[best]:.4f} at a lag of {lags[best]} samples at {analysis_rate_hz} Hz "
           f"over {compared_seconds:.0f} s")
+
+    # The track is shorter than the run: the rest of the video's sound is silence it was padded with.
+    after = recorded[len(original) + int(padding_slack_seconds * analysis_rate_hz):]
+    check("silence after the track to the video's end", after.size > 0 and np.abs(after).max() <= silence_peak,
+          f"peak {np.abs(after).max() if after.size else float('nan'):.5f} over the last "
+          f"{after.size / analysis_rate_hz:.1f} s, after the track's {len(original) / analysis_rate_hz:.1f} s")
 
 
 def top_level_boxes(path):

@@ -36,6 +36,7 @@ const runSeconds = 150;   // the demo takes about a minute
 const sampleSleepMs = 100;  // between screenshots, which cost the software renderer time too
 const visitSeconds = 225;   // the whole visit, inside CTest's time limit, so the browser is stopped here
 const audioSeconds = 5;     // from the click to the sound running, start-up included, on a busy machine
+const trackRateHz = 48000;  // assets/sfx/ambient.mp3's rate, which platform/raylib/options.cmake gives the device
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Put into the page before its own scripts: every animation frame's time, and every audio
@@ -157,10 +158,11 @@ async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, en
     writeFileSync(join(work, 'console.log'), consoleLines.join('\n') + '\n');
 
     // The click started the sound: its context opens suspended and resumes at once, and runs
-    // until the program ends; then it is closed.
+    // until the program ends; then it is closed. It runs at the rate raylib asks for, the track's
+    // own (the browser resamples to its output), so the track is not converted while the demo starts.
     const firstPicture = samples.find((sample) => lit(sample) && !sample.ended);
     if (scenes) {
-        const playing = (sample) => sample.audio.length === 1 && sample.audio[0] === 'running at 44100 Hz';
+        const playing = (sample) => sample.audio.length === 1 && sample.audio[0] === `running at ${trackRateHz} Hz`;
         const from = samples.findIndex(playing);
         const during = samples.slice(from).filter((sample) => !sample.ended);
         check('Web Audio running from the click to the end', from >= 0 && samples[from].seconds <= audioSeconds &&

@@ -11,7 +11,7 @@ session_log_dir=""      # the servers' logs, kept for a look after a failure
 session_pids=()         # servers started here, stopped in reverse order
 session_capture_pid=""
 session_sink=demo       # the null sink; its monitor source carries everything the demo plays
-session_sample_rate=44100
+session_sample_rate=48000  # the null sink's: what most sound devices run at, and the track's rate
 
 # Polls a command until it succeeds, every 0.1 s for at most the given number of tries.
 session_wait_for() {
