@@ -4,18 +4,21 @@
 # monitor recorded and followed against the track (bench/dropouts.py), for the Linux program and
 # the Windows program under wine, each as built and each against a baseline built the same way
 # with raylib's own sound device defaults (bench/raylib-device-defaults.cmake in place of
-# platform/raylib/options.cmake), all in the same run, taking turns. Prints figures and never
+# platform/raylib/options.cmake), and the web build in Chromium as it is (bench/browser-visit.sh),
+# all in the same run, taking turns. Prints figures and never
 # fails because sound dropped; writes its table into benchmarks.md, between its own marks, where
 # bench/run.sh leaves it.
 # The first run builds the baselines: GLFW and raylib into the dependency cache (about 3 minutes
 # for Linux and 2 for Windows on two quiet cores, once) and the demo on them into
 # BUILD/bench-baseline (about a minute). Each run of the demo then takes about a minute: with the
-# default loads and both systems, 16 runs, about 20 minutes.
-# Needs a build (tools/setup.sh), the Windows build (tools/build-windows.sh) for wine, stress-ng,
-# and what tools/lib/session.sh needs.
-# Usage: bench/dropouts.sh [-b BUILD] [-w WINDOWS-BUILD] [-l LOADS] [-r RUNS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
+# default loads and all five programs, 20 runs, about 25 minutes.
+# Needs a build (tools/setup.sh), the Windows build (tools/build-windows.sh) for wine, the web
+# build (tools/build-web.sh) and chromium for the browser, stress-ng, and what
+# tools/lib/session.sh needs.
+# Usage: bench/dropouts.sh [-b BUILD] [-w WINDOWS-BUILD] [-W WEB-BUILD] [-l LOADS] [-r RUNS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
 #   -b  the build folder (default build)
 #   -w  the Windows build folder (default build-windows); "-w none" leaves wine out
+#   -W  the web build folder (default build-web); "-W none" leaves the browser out
 #   -l  busy workers per core, the loads measured (default "0 1 2 4")
 #   -r  runs of each program at each load (default 1)
 #   -s  the virtual screen the demo fills (default 320x180, as the end-to-end tests)
@@ -28,15 +31,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 build=$root/build
 windows_build=$root/build-windows
+web_build=$root/build-web
 loads="0 1 2 4"
 runs=1
 screen=320x180
 out=$root/docs
 quick=""
-while getopts "b:w:l:r:s:o:qh" option; do
+while getopts "b:w:W:l:r:s:o:qh" option; do
     case $option in
     b) build=$OPTARG ;;
     w) windows_build=$OPTARG ;;
+    W) web_build=$OPTARG ;;
     l) loads=$OPTARG ;;
     r) runs=$OPTARG ;;
     s) screen=$OPTARG ;;
@@ -55,6 +60,7 @@ if [ -n "$quick" ]; then
     loads=0
     runs=1
     windows_build=none
+    web_build=none
 fi
 [ -x "$build/morvask" ] || { echo "dropouts: no $build/morvask; build first (tools/setup.sh)" >&2; exit 1; }
 command -v stress-ng >/dev/null || { echo "dropouts: no stress-ng; tools/setup.sh installs it" >&2; exit 1; }
@@ -112,6 +118,14 @@ if [ -z "$quick" ]; then
     fi
     note "baselines ready in $((SECONDS - started)) s"
 fi
+if [ "$web_build" != none ]; then
+    [ -f "$web_build/site/index.html" ] ||
+        { note "no web build in $web_build; build it (tools/build-web.sh) or leave the browser out (-W none)"; exit 1; }
+    names+=(browser)
+    labels+=("Chromium, as shipped")
+    launchers+=("$root/bench/browser-visit.sh")
+    exes+=("")
+fi
 
 # --- The machine, and the load it carries as the runs begin -----------------------------------
 machine=$scratch/machine.txt
@@ -168,7 +182,9 @@ measure() {
     local load_before
     load_before=$(cut -d' ' -f1 /proc/loadavg)
     export MORVASK_EXE=${exes[$index]}
-    demo_start "${launchers[$index]}" "$root/assets" "$scratch/logs/$tag/demo.log"
+    local visit=()
+    [ "$name" != browser ] || visit=("$(realpath "$web_build/site")" "$scratch/logs/$tag/browser")
+    demo_start "${launchers[$index]}" "$root/assets" "$scratch/logs/$tag/demo.log" "${visit[@]}"
     local tries=$((run_limit_s * 10))
     while kill -0 "$demo_pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
         sleep 0.1
