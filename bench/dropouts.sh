@@ -154,9 +154,9 @@ remove_prefix() {
     [ -z "$prefix_made" ] || bash "$root/tools/lib/wine-prefix.sh" remove >/dev/null 2>&1 || true
 }
 trap 'stop_run; session_stop; remove_prefix' EXIT
-if [[ " ${names[*]} " == *" wine "* ]]; then
+if [ "$windows_build" != none ] && [ -z "$quick" ]; then
     export WINEPREFIX=$scratch/wineprefix
-    bash "$root/tools/lib/wine-prefix.sh" make "${exes[-1]}" >"$scratch/logs/wine-prefix.log" 2>&1 ||
+    bash "$root/tools/lib/wine-prefix.sh" make "$windows_build/morvask.exe" >"$scratch/logs/wine-prefix.log" 2>&1 ||
         { note "no wine prefix; see $scratch/logs/wine-prefix.log"; exit 1; }
     prefix_made=yes
 fi
