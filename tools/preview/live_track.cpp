@@ -4,10 +4,11 @@
 
 #include <cmath>
 
-// How far the sound may stray from the picture before it is put back, and how long after being
-// placed the stream's position is trusted.
+// How far the sound may stray from the picture before it is put back, how long after being
+// placed the stream's position is trusted, and the frames in each half of the stream's buffer.
 constexpr float driftLimitSeconds = 0.2f;
 constexpr double settleSeconds = 0.5;
+constexpr int streamBufferFrames = 32768;
 
 void unloadLiveTrack(LiveTrack &track)
 {
@@ -42,6 +43,9 @@ void loadLiveTrack(LiveTrack &track, const AssetFile &file, bool soundDevice)
         return;
     }
     track.bytes = file.bytes;
+    // Over half a second of sound in each half of the stream's buffer, so that a slow frame (a
+    // large window on a software renderer) seldom leaves the stream empty and the sound behind.
+    SetAudioStreamBufferSizeDefault(streamBufferFrames);
     track.music = LoadMusicStreamFromMemory(".mp3", reinterpret_cast<const unsigned char *>(track.bytes.data()),
                                             static_cast<int>(track.bytes.size()));
     if (!IsMusicValid(track.music) || track.music.frameCount == 0) {

@@ -128,7 +128,9 @@ int main(int argc, char **argv)
         say("no folder " + settings.folder + ": give the folder that holds beam2.fs, beam3.fs and sfx/ambient.mp3");
         return 1;
     }
-    const std::string folder = std::filesystem::absolute(settings.folder, error).lexically_normal().string();
+    std::filesystem::path folderPath = std::filesystem::absolute(settings.folder, error).lexically_normal();
+    if (!folderPath.has_filename()) folderPath = folderPath.parent_path();
+    const std::string folder = folderPath.string();
     // The demo reads its files relative to the working folder; so does the preview.
     std::filesystem::current_path(settings.folder, error);
     if (error) {
@@ -140,7 +142,8 @@ int main(int argc, char **argv)
     const float frameSeconds = static_cast<float>(1.0 / rate);
 
     useCollectingLog();
-    SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT | FLAG_MSAA_4X_HINT);
+    // Hidden until it is sized and placed, so that it never shows larger than the monitor.
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIDDEN | FLAG_VSYNC_HINT | FLAG_MSAA_4X_HINT);
     InitWindow(windowWidth, windowHeight, ("Morvask preview - " + folder).c_str());
     if (!IsWindowReady()) {
         say("cannot open an OpenGL 3.3 window; see the log above");
@@ -148,6 +151,7 @@ int main(int argc, char **argv)
     }
     fitWindow();
     SetWindowMinSize(320, 180);
+    ClearWindowState(FLAG_WINDOW_HIDDEN);
     SetTargetFPS(rate);
     InitAudioDevice();
     const bool soundDevice = IsAudioDeviceReady();
