@@ -18,7 +18,8 @@ source "$here/../../tools/virtual-session.sh"
 source "$here/../e2e/e2e-lib.sh"
 source "$here/preview-lib.sh"
 readonly quit_limit_seconds=1
-readonly taken_limit_seconds=3
+# Generous: here it matters that a file is taken, not how soon (preview-reload.sh times it).
+readonly taken_limit_seconds=10
 
 preview_session_begin "$work"
 session_start_sound
@@ -42,8 +43,9 @@ lines_so_far() {
 said() {
     local started
     started=$(now)
-    while at_most "$(seconds_since "$started")" "$2"; do
+    while true; do
         tail -n +"$((lines_seen + 1))" "$log.stderr" | grep -qF -- "$1" && return 0
+        at_most "$(seconds_since "$started")" "$2" || break
         sleep 0.1
     done
     fail "standard error never said \"$1\" (log: $log.stderr)"

@@ -5,8 +5,6 @@
 # demo_stop start and stop the preview too. Needs ImageMagick, xdotool and x11-utils.
 
 preview_window=""
-preview_left=0
-preview_top=0
 preview_width=0
 preview_height=0
 pixel_seen=""  # "r g b" of the last pixel read
@@ -49,36 +47,37 @@ find_preview_window() {
     done
     [ -n "$id" ] || fail "no window titled \"Morvask preview ...\" within 30 s"
     preview_window=$id
-    read -r preview_left preview_top preview_width preview_height < <(xwininfo -id "$id" | awk '
-        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+    read -r preview_width preview_height < <(xwininfo -id "$id" | awk '
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
     screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
     [ "${preview_width}x${preview_height}" != "$screen" ] || fail "the window covers the whole screen ($screen)"
     ok "window \"$(xdotool getwindowname "$id")\", ${preview_width}x${preview_height} on a $screen screen"
 }
 
 # pixel [x y]: sets pixel_seen to "r g b" (0 to 255) at that point of the window (default: its
-# middle, clear of the overlay).
+# middle, clear of the overlay), wherever the window is on the screen.
 pixel() {
     local x=${1:-$((preview_width / 2))} y=${2:-$((preview_height / 2))}
-    pixel_seen=$(import -silent -window root -crop "1x1+$((preview_left + x))+$((preview_top + y))" \
+    pixel_seen=$(import -silent -window "$preview_window" -crop "1x1+$x+$y" \
         -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:)
 }
 
 # wait_for_pixel <what> <condition on r, g and b> <seconds> [x y]: polls the pixel until the
-# condition (awk) holds.
+# condition (awk) holds; it is looked at once at least, however long a look takes.
 wait_for_pixel() {
     local what=$1 condition=$2 limit_seconds=$3 started
     shift 3
     started=$(now)
-    while at_most "$(seconds_since "$started")" "$limit_seconds"; do
+    while true; do
         pixel "$@"
         awk -v r="${pixel_seen%% *}" -v g="$(cut -d' ' -f2 <<<"$pixel_seen")" -v b="${pixel_seen##* }" \
             "BEGIN { exit !($condition) }" && return 0
         kill -0 "$demo_pid" 2>/dev/null || fail "the preview ended while waiting for $what"
+        at_most "$(seconds_since "$started")" "$limit_seconds" || break
         sleep 0.1
     done
-    fail "no $what within $limit_seconds s (last pixel: $pixel_seen)"
+    import -silent -window root "$session_log_dir/screen.png"
+    fail "no $what within $limit_seconds s (last pixel: $pixel_seen; the screen: $session_log_dir/screen.png)"
 }
 
 # The error panel's corner, at the top left of the window, is dark red over the scene; the

@@ -205,9 +205,10 @@ int main(int argc, char **argv)
         }
 
         // Keys, from raylib's queue of presses, so that a key released within the frame it was
-        // pressed in counts too; Shift counts when it is held or was pressed earlier in the frame.
-        // Each jump lands on its frame before this frame is drawn.
-        bool shift = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
+        // pressed in counts too; Shift counts when it is held, was let go since the last frame,
+        // or was pressed earlier in this one. Each jump lands on its frame before it is drawn.
+        bool shift = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT) || IsKeyReleased(KEY_LEFT_SHIFT) ||
+                     IsKeyReleased(KEY_RIGHT_SHIFT);
         for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
             const long step = shift ? 1 : rate;
             switch (key) {
