@@ -3,8 +3,9 @@
 # whose colour says which scene is on screen and encodes iTime in blue, fract(iTime / 4), so one
 # frame at 60 frames a second is one step of blue. The first scene shows and its time runs;
 # Space freezes iTime and the sound; 2 jumps to the second scene at iTime 0; Shift+Right and
-# Shift+Left step one frame; Home goes back to the start; Right one second on; Space plays again
-# and the track is heard; Escape ends the preview with status 0.
+# Shift+Left step one frame; Home goes back to the start; Right one second on; H hides the bar
+# and brings it back; F11 fills the screen and gives the window back; Space plays again and the
+# track is heard; Escape ends the preview with status 0.
 # Needs what tools/virtual-session.sh, ../e2e/e2e-lib.sh and preview-lib.sh need, and
 # pulseaudio-utils (parec). Usage: preview-keys.sh <morvask-preview> <assets folder> <work folder>
 set -euo pipefail
@@ -81,6 +82,38 @@ xdotool key Right
 # One second on is frame 60: iTime 1 or, on the frame of a tick, a frame less; blue 63 or 64.
 wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' 5
 ok "Home went back to iTime 0, Right a second on (blue ${pixel_seen##* })"
+
+# H hides the bar along the bottom and shows it again; F11 fills the screen and gives the window back.
+bottom_y=$((preview_height - 2))
+wait_for_pixel "the bar along the bottom" 'g < 128' 1 $((preview_width / 2)) "$bottom_y"
+xdotool key h
+wait_for_pixel "the scene where the bar was" 'g == 255' 5 $((preview_width / 2)) "$bottom_y"
+xdotool key h
+wait_for_pixel "the bar along the bottom again" 'g < 128' 5 $((preview_width / 2)) "$bottom_y"
+ok "H hid the bar and showed it again"
+
+# window_size: the preview window's size, as xwininfo gives it.
+window_size() {
+    xwininfo -id "$preview_window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+# sized <what> <size> <seconds>
+sized() {
+    local started size
+    started=$(now)
+    while true; do
+        size=$(window_size)
+        [ "$size" != "$2" ] || return 0
+        at_most "$(seconds_since "$started")" "$3" || fail "the window is $size, not $1 ($2)"
+        sleep 0.1
+    done
+}
+xdotool key F11
+sized "the screen" "$screen" 5
+xdotool key F11
+sized "its own size" "${preview_width}x${preview_height}" 5
+wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' 5
+ok "F11 filled the screen ($screen) and gave the window back (${preview_width}x${preview_height})"
 
 # Sound: silent while paused, the track once playing, from ten seconds in.
 # 600 frames, less a frame for each of the 9 ticks: iTime 9.85, blue 118.
