@@ -42,6 +42,22 @@ struct Playback {
     double startSeconds = 0.0;  // GetTime() at startFrame
 };
 
+// Everything the preview holds while it runs.
+struct Preview {
+    int framesPerSecond = 60;
+    float frameSeconds = 0.0f;
+    TimelineMarks marks;
+    PreviewPosition position;
+    Playback playback;
+    bool barShown = true;
+    bool soundDevice = false;
+    LiveScene scenes[2];
+    WatchedFile sceneFiles[2];
+    LiveTrack track;
+    WatchedFile trackFile;
+    double lastPoll = 0.0;
+};
+
 static int usage()
 {
     std::fputs("usage: morvask-preview [--rate N] [FOLDER]\n"
@@ -113,9 +129,133 @@ static void reportTrack(const LiveTrack &track)
 }
 
 // The track's position for a frame: the frame count times the frame time, as in the demo.
-static float trackSeconds(long frame, int framesPerSecond)
+static float trackSeconds(const Preview &preview)
 {
-    return static_cast<float>(static_cast<double>(frame) / framesPerSecond);
+    return static_cast<float>(static_cast<double>(preview.position.frame) / preview.framesPerSecond);
+}
+
+// Every jump, start and stop of the picture goes through here, so that the sound follows it.
+static void moveTo(Preview &preview, long frame, bool playing)
+{
+    if (frame < 0) frame = 0;
+    if (frame > preview.marks.lastFrame) frame = preview.marks.lastFrame;
+    if (frame != preview.position.frame) preview.position = seekToFrame(frame, preview.frameSeconds);
+    preview.playback = {playing, preview.position.frame, GetTime()};
+    placeLiveTrack(preview.track, trackSeconds(preview), playing);
+}
+
+// Saved files, a few times a second. A load stalls the loop, so the picture goes on from the
+// frame it showed, and the sound is put back with it.
+static void takeSavedFiles(Preview &preview)
+{
+    if (GetTime() - preview.lastPoll < pollSeconds) return;
+    preview.lastPoll = GetTime();
+    bool loaded = false;
+    for (int i = 0; i < 2; i++) {
+        if (!pollWatchedFile(preview.sceneFiles[i])) continue;
+        loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, preview.frameSeconds);
+        reportScene(preview.scenes[i]);
+        loaded = true;
+    }
+    if (pollWatchedFile(preview.trackFile)) {
+        loadLiveTrack(preview.track, preview.trackFile.taken, preview.soundDevice);
+        reportTrack(preview.track);
+        loaded = true;
+    }
+    if (loaded) moveTo(preview, preview.position.frame, preview.playback.playing);
+}
+
+// Keys, from raylib's queue of presses, so that a key released within the frame it was pressed
+// in counts too; Shift counts when it is held, was let go since the last frame, or was pressed
+// earlier in this one. Each jump lands on its frame before the frame is drawn.
+static void followKeys(Preview &preview)
+{
+    bool shift = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT) || IsKeyReleased(KEY_LEFT_SHIFT) ||
+                 IsKeyReleased(KEY_RIGHT_SHIFT);
+    for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
+        const long frame = preview.position.frame;
+        const bool playing = preview.playback.playing;
+        const long step = shift ? 1 : preview.framesPerSecond;
+        switch (key) {
+        case KEY_LEFT_SHIFT:
+        case KEY_RIGHT_SHIFT:
+            shift = true;
+            break;
+        case KEY_SPACE:
+            // Played to the end, it starts again.
+            if (playing) moveTo(preview, frame, false);
+            if (!playing) moveTo(preview, frame >= preview.marks.lastFrame ? 0 : frame, true);
+            break;
+        case KEY_LEFT:
+            moveTo(preview, frame - step, playing);
+            break;
+        case KEY_RIGHT:
+            moveTo(preview, frame + step, playing);
+            break;
+        case KEY_HOME:
+        case KEY_ONE:
+        case KEY_KP_1:
+            moveTo(preview, 0, playing);
+            break;
+        case KEY_TWO:
+        case KEY_KP_2:
+            moveTo(preview, preview.marks.cutFrame, playing);
+            break;
+        case KEY_H:
+            preview.barShown = !preview.barShown;
+            break;
+        case KEY_F11:
+            ToggleBorderlessWindowed();
+            break;
+        default:
+            break;
+        }
+    }
+    // A held arrow key repeats.
+    const long step = shift ? 1 : preview.framesPerSecond;
+    const bool playing = preview.playback.playing;
+    if (IsKeyPressedRepeat(KEY_LEFT)) moveTo(preview, preview.position.frame - step, playing);
+    if (IsKeyPressedRepeat(KEY_RIGHT)) moveTo(preview, preview.position.frame + step, playing);
+}
+
+// Playing: the frames due by now, each run through the demo's code; the last frame holds.
+static void playOn(Preview &preview)
+{
+    const Playback playback = preview.playback;
+    if (playback.playing) {
+        const double elapsed = GetTime() - playback.startSeconds;
+        long due = playback.startFrame + static_cast<long>(std::floor(elapsed * preview.framesPerSecond));
+        if (due > preview.marks.lastFrame) due = preview.marks.lastFrame;
+        while (preview.position.frame < due) preview.position = nextPosition(preview.position, preview.frameSeconds);
+        if (preview.position.frame >= preview.marks.lastFrame) moveTo(preview, preview.marks.lastFrame, false);
+    }
+    feedLiveTrack(preview.track, trackSeconds(preview), preview.playback.playing);
+}
+
+// The demo's frame at the play head, and the overlay over it.
+static void drawPreview(const Preview &preview)
+{
+    const int width = GetScreenWidth();
+    const int height = GetScreenHeight();
+    BeginDrawing();
+    ClearBackground(BLACK);
+    OverlayState overlay;
+    overlay.view = drawDemoFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
+                                 preview.scenes[1].scene, width, height);
+    overlay.frame = preview.position.frame;
+    overlay.marks = preview.marks;
+    overlay.framesPerSecond = preview.framesPerSecond;
+    overlay.playing = preview.playback.playing;
+    overlay.barShown = preview.barShown;
+    for (const LiveScene &live : preview.scenes) {
+        if (!live.errors.empty()) overlay.problems.push_back(live.errors);
+        for (const std::string &warning : live.warnings) overlay.warnings.push_back(live.fileName + " " + warning);
+    }
+    // A file that will not play is a problem; no sound device is the machine's.
+    if (!preview.track.problem.empty() && preview.soundDevice) overlay.problems.push_back({preview.track.problem});
+    if (!preview.track.problem.empty() && !preview.soundDevice) overlay.warnings.push_back(preview.track.problem);
+    drawPreviewOverlay(overlay, width, height);
+    EndDrawing();
 }
 
 int main(int argc, char **argv)
@@ -154,139 +294,35 @@ int main(int argc, char **argv)
     ClearWindowState(FLAG_WINDOW_HIDDEN);
     SetTargetFPS(rate);
     InitAudioDevice();
-    const bool soundDevice = IsAudioDeviceReady();
 
-    LiveScene scenes[2] = {startLiveScene("beam2.fs", false), startLiveScene("beam3.fs", true)};
-    WatchedFile sceneFiles[2] = {watchFile("beam2.fs", sceneMostBytes), watchFile("beam3.fs", sceneMostBytes)};
+    Preview preview;
+    preview.framesPerSecond = rate;
+    preview.frameSeconds = frameSeconds;
+    preview.soundDevice = IsAudioDeviceReady();
+    const char *sceneNames[2] = {"beam2.fs", "beam3.fs"};
     for (int i = 0; i < 2; i++) {
-        loadLiveScene(scenes[i], sceneFiles[i].taken, frameSeconds);
-        reportScene(scenes[i]);
+        // Only the second scene is cut in, before its first values.
+        preview.scenes[i] = startLiveScene(sceneNames[i], i == 1);
+        preview.sceneFiles[i] = watchFile(sceneNames[i], sceneMostBytes);
+        loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, frameSeconds);
+        reportScene(preview.scenes[i]);
     }
-    LiveTrack track;
-    track.fileName = "sfx/ambient.mp3";
-    WatchedFile trackFile = watchFile(track.fileName, trackMostBytes);
-    loadLiveTrack(track, trackFile.taken, soundDevice);
-    reportTrack(track);
-
-    const TimelineMarks marks = findTimelineMarks(frameSeconds);
-    PreviewPosition position;
-    Playback playback;
-    bool barShown = true;
-    double lastPoll = GetTime();
-
-    // Every jump, start and stop of the picture goes through here, so the sound follows it.
-    auto moveTo = [&](long frame, bool playing) {
-        if (frame < 0) frame = 0;
-        if (frame > marks.lastFrame) frame = marks.lastFrame;
-        if (frame != position.frame) position = seekToFrame(frame, frameSeconds);
-        playback = {playing, position.frame, GetTime()};
-        placeLiveTrack(track, trackSeconds(position.frame, rate), playing);
-    };
-    moveTo(0, true);
+    preview.track.fileName = "sfx/ambient.mp3";
+    preview.trackFile = watchFile(preview.track.fileName, trackMostBytes);
+    loadLiveTrack(preview.track, preview.trackFile.taken, preview.soundDevice);
+    reportTrack(preview.track);
+    preview.marks = findTimelineMarks(frameSeconds);
+    preview.lastPoll = GetTime();
+    moveTo(preview, 0, true);
 
     while (!WindowShouldClose()) {
-        // Saved files, a few times a second. A load stalls the loop, so the picture goes on from
-        // the frame it showed, and the sound is put back with it.
-        if (GetTime() - lastPoll >= pollSeconds) {
-            lastPoll = GetTime();
-            bool loaded = false;
-            for (int i = 0; i < 2; i++) {
-                if (!pollWatchedFile(sceneFiles[i])) continue;
-                loadLiveScene(scenes[i], sceneFiles[i].taken, frameSeconds);
-                reportScene(scenes[i]);
-                loaded = true;
-            }
-            if (pollWatchedFile(trackFile)) {
-                loadLiveTrack(track, trackFile.taken, soundDevice);
-                reportTrack(track);
-                loaded = true;
-            }
-            if (loaded) moveTo(position.frame, playback.playing);
-        }
-
-        // Keys, from raylib's queue of presses, so that a key released within the frame it was
-        // pressed in counts too; Shift counts when it is held, was let go since the last frame,
-        // or was pressed earlier in this one. Each jump lands on its frame before it is drawn.
-        bool shift = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT) || IsKeyReleased(KEY_LEFT_SHIFT) ||
-                     IsKeyReleased(KEY_RIGHT_SHIFT);
-        for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
-            const long step = shift ? 1 : rate;
-            switch (key) {
-            case KEY_LEFT_SHIFT:
-            case KEY_RIGHT_SHIFT:
-                shift = true;
-                break;
-            case KEY_SPACE:
-                if (playback.playing) {
-                    moveTo(position.frame, false);
-                } else {
-                    moveTo(position.frame >= marks.lastFrame ? 0 : position.frame, true);
-                }
-                break;
-            case KEY_LEFT:
-                moveTo(position.frame - step, playback.playing);
-                break;
-            case KEY_RIGHT:
-                moveTo(position.frame + step, playback.playing);
-                break;
-            case KEY_HOME:
-            case KEY_ONE:
-            case KEY_KP_1:
-                moveTo(0, playback.playing);
-                break;
-            case KEY_TWO:
-            case KEY_KP_2:
-                moveTo(marks.cutFrame, playback.playing);
-                break;
-            case KEY_H:
-                barShown = !barShown;
-                break;
-            case KEY_F11:
-                ToggleBorderlessWindowed();
-                break;
-            default:
-                break;
-            }
-        }
-        // A held arrow key repeats.
-        const long step = shift ? 1 : rate;
-        if (IsKeyPressedRepeat(KEY_LEFT)) moveTo(position.frame - step, playback.playing);
-        if (IsKeyPressedRepeat(KEY_RIGHT)) moveTo(position.frame + step, playback.playing);
-
-        // Playing: the frames due by now, each run through the demo's code; the last one holds.
-        if (playback.playing) {
-            const double elapsed = GetTime() - playback.startSeconds;
-            long due = playback.startFrame + static_cast<long>(std::floor(elapsed * rate));
-            if (due > marks.lastFrame) due = marks.lastFrame;
-            while (position.frame < due) position = nextPosition(position, frameSeconds);
-            if (position.frame >= marks.lastFrame) moveTo(marks.lastFrame, false);
-        }
-        feedLiveTrack(track, trackSeconds(position.frame, rate), playback.playing);
-
-        const int width = GetScreenWidth();
-        const int height = GetScreenHeight();
-        BeginDrawing();
-        ClearBackground(BLACK);
-        OverlayState overlay;
-        overlay.view = drawDemoFrame(position, frameSeconds, scenes[0].scene, scenes[1].scene, width, height);
-        overlay.frame = position.frame;
-        overlay.marks = marks;
-        overlay.framesPerSecond = rate;
-        overlay.playing = playback.playing;
-        overlay.barShown = barShown;
-        for (const LiveScene &live : scenes) {
-            if (!live.errors.empty()) overlay.problems.push_back(live.errors);
-            for (const std::string &warning : live.warnings) overlay.warnings.push_back(live.fileName + " " + warning);
-        }
-        if (!track.problem.empty()) {
-            if (soundDevice) overlay.problems.push_back({track.problem});
-            if (!soundDevice) overlay.warnings.push_back(track.problem);
-        }
-        drawPreviewOverlay(overlay, width, height);
-        EndDrawing();
+        takeSavedFiles(preview);
+        followKeys(preview);
+        playOn(preview);
+        drawPreview(preview);
     }
 
-    unloadLiveTrack(track);
+    unloadLiveTrack(preview.track);
     CloseAudioDevice();
     CloseWindow();
     return 0;
