@@ -1,7 +1,8 @@
 # The release package of the platform being built, made by CPack from the install rules below
 # (`cpack` in the build folder; tools/package.sh does it for a release build): the program
 # beside its three assets in one folder, as the demo reads them from the folder it starts in,
-# with a README.txt, the licence and the third-party notices.
+# with a README.txt, the licence and the third-party notices. The desktop packages hold the
+# scene author's preview (morvask-preview) beside the demo.
 #   Linux:   morvask-<version>-linux-x64.tar.gz, with a launcher, a desktop entry and an icon
 #   Windows: morvask-<version>-windows-x64.zip (a MinGW-w64 cross build)
 #   web:     morvask-<version>-web.zip
@@ -36,7 +37,7 @@ if(package_system STREQUAL web)
   # The site as the browser loads it: the page, the program, and the assets in their package.
   install(DIRECTORY ${CMAKE_BINARY_DIR}/site/ DESTINATION .)
 else()
-  install(TARGETS morvask RUNTIME DESTINATION .)
+  install(TARGETS morvask morvask-preview RUNTIME DESTINATION .)
   install(FILES assets/beam2.fs assets/beam3.fs DESTINATION .)
   install(FILES assets/sfx/ambient.mp3 DESTINATION sfx)
 endif()

@@ -20,7 +20,7 @@ readonly quit_limit_seconds=1
 demo_session_begin "$work"
 archive=$(make_package "$build" "$work" "$name.zip")
 unzip -Z1 "$archive" | check_listing "$name" LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt beam2.fs beam3.fs \
-    morvask.exe sfx/ambient.mp3
+    morvask.exe morvask-preview.exe sfx/ambient.mp3
 unzip -p "$archive" "$name/THIRD-PARTY-NOTICES.txt" |
     grep -q 'MinGW-w64 runtime' || fail "THIRD-PARTY-NOTICES.txt does not name the MinGW-w64 runtime"
 ok "THIRD-PARTY-NOTICES.txt names the MinGW-w64 runtime linked into the program"
