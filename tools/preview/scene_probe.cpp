@@ -1,42 +1,15 @@
-// Rendering a scene into a float target through rlgl, so that NaN, infinity and values out of
-// range, which an 8-bit screen hides, can be counted; read back and measured on the CPU.
+// Rendering a scene into a float target (the still renderer's), so that NaN, infinity and values
+// out of range, which an 8-bit screen hides, can be counted; read back and measured on the CPU.
 #include "scene_probe.hpp"
 
 #include <cmath>
 
-#include "rlgl.h"
+#include "float_frame.hpp"
 
 FrameFigures probeSceneFrame(Shader shader, int width, int height)
 {
     FrameFigures figures;
-    RenderTexture2D target = {};
-    target.id = rlLoadFramebuffer();
-    target.texture.id = rlLoadTexture(nullptr, width, height, RL_PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 1);
-    target.texture.width = width;
-    target.texture.height = height;
-    target.texture.mipmaps = 1;
-    target.texture.format = PIXELFORMAT_UNCOMPRESSED_R32G32B32A32;
-    rlFramebufferAttach(target.id, target.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
-    if (!rlFramebufferComplete(target.id)) {
-        rlUnloadFramebuffer(target.id);
-        rlUnloadTexture(target.texture.id);
-        return figures;
-    }
-
-    // Blending off: the target receives the shader's own output.
-    BeginTextureMode(target);
-    ClearBackground(BLACK);
-    rlDisableColorBlend();
-    BeginShaderMode(shader);
-    DrawRectangle(0, 0, width, height, WHITE);
-    EndShaderMode();
-    rlEnableColorBlend();
-    EndTextureMode();
-
-    float *pixels = static_cast<float *>(
-        rlReadTexturePixels(target.texture.id, width, height, RL_PIXELFORMAT_UNCOMPRESSED_R32G32B32A32));
-    rlUnloadFramebuffer(target.id);
-    rlUnloadTexture(target.texture.id);
+    float *pixels = renderFloatFrame(shader, width, height);
     if (pixels == nullptr) return figures;
 
     figures.pixels = static_cast<long>(width) * height;
