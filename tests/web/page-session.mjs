@@ -1,0 +1,101 @@
+// What the browser tests do on the demo's page, over one DevTools session (chromium.mjs): put a
+// probe into the page before its own scripts, read values and screenshots from it, collect its
+// console and its errors, click its buttons and press keys as a visitor would. Node only.
+
+// Every animation frame's time, every audio context the program opens, every change of the
+// page's visibility with its time, and every scene time the program hands a scene (the float
+// uniform iTime), with the time of the first audio context then and the page's own:
+// [iTime, its currentTime, performance.now()].
+const pageProbe = `
+    window.testFrameTimes = [];
+    requestAnimationFrame(function count(time) { testFrameTimes.push(time); requestAnimationFrame(count); });
+    window.testAudioContexts = [];
+    window.AudioContext = class extends window.AudioContext {
+        constructor(options) { super(options); testAudioContexts.push(this); }
+    };
+    window.testVisibility = [];
+    document.addEventListener('visibilitychange', () => testVisibility.push([document.visibilityState, performance.now()]));
+    window.testSceneTimes = [];
+    (() => {
+        const gl = WebGL2RenderingContext.prototype;
+        const sceneTimes = new WeakSet();
+        const getUniformLocation = gl.getUniformLocation;
+        gl.getUniformLocation = function (program, name) {
+            const location = getUniformLocation.call(this, program, name);
+            if (location && name === 'iTime') sceneTimes.add(location);
+            return location;
+        };
+        for (const method of ['uniform1f', 'uniform1fv']) {
+            const set = gl[method];
+            gl[method] = function (location, value, offset) {
+                if (location && sceneTimes.has(location)) {
+                    testSceneTimes.push([method === 'uniform1f' ? value : value[offset ?? 0],
+                        testAudioContexts[0] ? testAudioContexts[0].currentTime : NaN, performance.now()]);
+                }
+                return set.apply(this, arguments);
+            };
+        }
+    })();`;
+
+// An expression: the audio contexts still open, each as "<state> at <rate> Hz".
+export const openAudio = `testAudioContexts.filter((context) => context.state !== 'closed')
+    .map((context) => context.state + ' at ' + context.sampleRate + ' Hz')`;
+// An expression: whether the element of that id is shown.
+export const shown = (id) => `!document.getElementById('${id}').hidden`;
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// watchPage(browser): the page's console and errors from now on, and what the tests do with it.
+export async function watchPage(browser) {
+    const page = browser.page;
+    const consoleLines = [];
+    const errors = [];
+    browser.onEvent(({ method, params }) => {
+        if (method === 'Runtime.consoleAPICalled') {
+            consoleLines.push(params.args.map((arg) => arg.value ?? arg.description).join(' '));
+        } else if (method === 'Runtime.exceptionThrown') {
+            errors.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
+        } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
+            errors.push(`${params.entry.text} ${params.entry.url ?? ''}`);
+        }
+    });
+    await page('Runtime.enable');
+    await page('Log.enable');
+    await page('Page.enable');
+    await page('Page.addScriptToEvaluateOnNewDocument', { source: pageProbe });
+
+    const evaluate = async (expression) =>
+        (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    return {
+        consoleLines,
+        errors,
+        evaluate,
+        screenshot: async () =>
+            Buffer.from((await page('Page.captureScreenshot', { format: 'png', optimizeForSpeed: true })).data, 'base64'),
+        // waitFor(expression, seconds): polls the page until the expression holds, through a reload.
+        async waitFor(expression, seconds) {
+            const since = Date.now();
+            while (Date.now() - since < seconds * 1000) {
+                if (await evaluate(expression).catch(() => false)) return true;
+                await sleep(100);
+            }
+            return false;
+        },
+        // clickOn(id, clicks): a real click, or a double click, in the middle of the element.
+        async clickOn(id, clicks = 1) {
+            const [x, y] = await evaluate(`(() => { const box = document.getElementById('${id}').getBoundingClientRect();
+                return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
+            for (let clickCount = 1; clickCount <= clicks; clickCount++) {
+                for (const type of ['mousePressed', 'mouseReleased'])
+                    await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount });
+            }
+        },
+        // press(key): Escape, or a letter.
+        async press(key) {
+            const code = key === 'Escape' ? 'Escape' : `Key${key.toUpperCase()}`;
+            const keyCode = key === 'Escape' ? 27 : key.toUpperCase().charCodeAt(0);
+            await page('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode,
+                ...(key === 'Escape' ? {} : { text: key }) });
+            await page('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
+        },
+    };
+}
