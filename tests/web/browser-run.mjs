@@ -9,10 +9,10 @@
 import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { launchChromium } from './chromium.mjs';
+import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { openAudio, shown, sleep, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
-import { serveSite } from './site-server.mjs';
+import { serveSite } from '../../tools/lib/site-server.mjs';
 import { check, checkTimeline, failures, lit } from './timeline-checks.mjs';
 
 // What each case changes from a plain visit: files left out of the site, the page's size and the

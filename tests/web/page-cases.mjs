@@ -11,11 +11,11 @@
 import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { launchChromium } from './chromium.mjs';
+import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { shown, sleep, watchPage } from './page-session.mjs';
 import { decodePng, describe, readProbe } from './picture.mjs';
 import { makeProbeSite } from './probe-site.mjs';
-import { serveSite } from './site-server.mjs';
+import { serveSite } from '../../tools/lib/site-server.mjs';
 
 // A row: the site ('built' as tools/build-web.sh made it, or 'probe' with the test scene), files
 // the server leaves out or cuts short, the page's size and pixel ratio (none: the browser

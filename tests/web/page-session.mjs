@@ -1,41 +1,18 @@
-// What the browser tests do on the demo's page, over one DevTools session (chromium.mjs): put a
-// probe into the page before its own scripts, read values and screenshots from it, collect its
-// console and its errors, click its buttons and press keys as a visitor would. Node only.
+// What the browser tests do on the demo's page, over one DevTools session (tools/lib/chromium.mjs):
+// put a probe into the page before its own scripts, read values and screenshots from it, collect
+// its console and its errors, click its buttons and press keys as a visitor would. Node only.
+import { pageProbe } from '../../tools/lib/page-probe.mjs';
 
-// Every animation frame's time, every audio context the program opens, every change of the
-// page's visibility with its time, and every scene time the program hands a scene (the float
-// uniform iTime), with the time of the first audio context then and the page's own:
-// [iTime, its currentTime, performance.now()].
-const pageProbe = `
+// The shared probe (the audio contexts, the scene times; tools/lib/page-probe.mjs) under the
+// tests' names, every animation frame's time, and every change of the page's visibility with
+// its time.
+const testProbe = `${pageProbe}
+    window.testAudioContexts = probeAudioContexts;
+    window.testSceneTimes = probeSceneTimes;
     window.testFrameTimes = [];
     requestAnimationFrame(function count(time) { testFrameTimes.push(time); requestAnimationFrame(count); });
-    window.testAudioContexts = [];
-    window.AudioContext = class extends window.AudioContext {
-        constructor(options) { super(options); testAudioContexts.push(this); }
-    };
     window.testVisibility = [];
-    document.addEventListener('visibilitychange', () => testVisibility.push([document.visibilityState, performance.now()]));
-    window.testSceneTimes = [];
-    (() => {
-        const gl = WebGL2RenderingContext.prototype;
-        const sceneTimes = new WeakSet();
-        const getUniformLocation = gl.getUniformLocation;
-        gl.getUniformLocation = function (program, name) {
-            const location = getUniformLocation.call(this, program, name);
-            if (location && name === 'iTime') sceneTimes.add(location);
-            return location;
-        };
-        for (const method of ['uniform1f', 'uniform1fv']) {
-            const set = gl[method];
-            gl[method] = function (location, value, offset) {
-                if (location && sceneTimes.has(location)) {
-                    testSceneTimes.push([method === 'uniform1f' ? value : value[offset ?? 0],
-                        testAudioContexts[0] ? testAudioContexts[0].currentTime : NaN, performance.now()]);
-                }
-                return set.apply(this, arguments);
-            };
-        }
-    })();`;
+    document.addEventListener('visibilitychange', () => testVisibility.push([document.visibilityState, performance.now()]));`;
 
 // An expression: the audio contexts still open, each as "<state> at <rate> Hz".
 export const openAudio = `testAudioContexts.filter((context) => context.state !== 'closed')
@@ -61,7 +38,7 @@ export async function watchPage(browser) {
     await page('Runtime.enable');
     await page('Log.enable');
     await page('Page.enable');
-    await page('Page.addScriptToEvaluateOnNewDocument', { source: pageProbe });
+    await page('Page.addScriptToEvaluateOnNewDocument', { source: testProbe });
 
     const evaluate = async (expression) =>
         (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
