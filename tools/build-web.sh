@@ -22,7 +22,8 @@ if ! command -v emcmake >/dev/null; then
     exit 1
 fi
 
-# What the cached raylib is built from: a change to either rebuilds it.
+# What the cached raylib is built from: its folder is named by their hash, so a change to either
+# builds a new one and leaves the folders other checkouts use as they are.
 web_inputs=(platform/web/raylib-web.patch platform/web/glfw-3.2-compat.h)
 
 # build_web_raylib <prefix>: raylib's web platform for WebGL 2 (GLSL ES 3.00 scenes), patched
@@ -45,10 +46,9 @@ build_web_raylib() {
 }
 
 deps_fetch_sources
-prefix="$deps_cache/raylib-$deps_raylib_version-web-emscripten-$(emcc -dumpversion)"
-if ! deps_variant_ready "$prefix" || ! (cd "$root" && sha256sum --check --status "$prefix/inputs"); then
-    build_web_raylib "$prefix" >&2
-fi
+inputs_hash=$(cd "$root" && cat "${web_inputs[@]}" | sha256sum | cut -c1-12)
+prefix="$deps_cache/raylib-$deps_raylib_version-web-emscripten-$(emcc -dumpversion)-$inputs_hash"
+deps_variant_ready "$prefix" || build_web_raylib "$prefix" >&2
 
 # The link the web preset builds with.
 ln -sfn "$(basename "$prefix")" "$deps_cache/web"

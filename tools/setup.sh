@@ -57,8 +57,9 @@ packages=(
     emscripten chromium
     # Wayland: a headless compositor or two, a screenshot and a key for them.
     sway grim wtype weston
-    # The Linux package: its desktop entry checked and started as a desktop would.
-    desktop-file-utils python3-gi gir1.2-glib-2.0
+    # The Linux packages: the desktop entry checked and started as a desktop would; the Debian
+    # package's dependencies, checks, and owners when packed by a user other than root.
+    desktop-file-utils python3-gi gir1.2-glib-2.0 lintian fakeroot
     # Benchmark plots.
     python3-matplotlib
 )

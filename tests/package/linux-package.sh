@@ -19,7 +19,7 @@ source "$here/package-lib.sh"
 readonly quit_limit_seconds=1
 
 demo_session_begin "$work"
-archive=$(make_package "$build" "$work" "$name.tar.gz")
+archive=$(make_package "$build" "$work" "$name.tar.gz" TGZ)
 tar tzf "$archive" | check_listing "$name" LICENSE README.txt THIRD-PARTY-NOTICES beam2.fs beam3.fs morvask \
     morvask-preview morvask.desktop morvask.png morvask.sh sfx/ambient.mp3
 
