@@ -55,8 +55,8 @@ file(MAKE_DIRECTORY ${web_site_dir})
 add_custom_command(
   OUTPUT ${web_site_dir}/assets.data ${web_site_dir}/assets.js
   COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager assets.data --preload ${web_assets_dir}@/ --js-output=assets.js
-  COMMAND ${CMAKE_COMMAND} -DPACKAGE_SCRIPT=assets.js -DPACKAGE_DATA=assets.data -P ${CMAKE_CURRENT_SOURCE_DIR}/package-id.cmake
-  DEPENDS ${web_staged} ${CMAKE_CURRENT_SOURCE_DIR}/package-id.cmake
+  COMMAND ${CMAKE_COMMAND} -DPACKAGE_SCRIPT=assets.js -DPACKAGE_DATA=assets.data -P ${CMAKE_CURRENT_LIST_DIR}/package-id.cmake
+  DEPENDS ${web_staged} ${CMAKE_CURRENT_LIST_DIR}/package-id.cmake
   WORKING_DIRECTORY ${web_site_dir}
   COMMENT "Packaging the assets")
 add_custom_target(morvask_web_assets ALL DEPENDS ${web_site_dir}/assets.data ${web_site_dir}/assets.js)
