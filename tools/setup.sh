@@ -116,6 +116,9 @@ add_wayland_test_user() {
 install_packages
 add_wayland_test_user
 choose_raylib_prefix
+# raylib and GLFW also by their folders: a build folder configured before keeps the packages it
+# found, and would go on linking a build of raylib made without its current patches.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${prefix:+-DCMAKE_PREFIX_PATH="$prefix"} \
+    ${prefix:+-Draylib_DIR="$prefix/lib/cmake/raylib"} ${prefix:+-Dglfw3_DIR="$prefix/lib/cmake/glfw3"} \
     "${project_args[@]}" ${MORVASK_CMAKE_ARGS:-}
 cmake --build "$build" -j"$(nproc)"

@@ -71,17 +71,21 @@ static void removeSceneFolder()
     std::remove(sceneFolder.c_str());
 }
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // raylib's log of every input would drown libFuzzer's own.
+    SetTraceLogLevel(LOG_NONE);
+    const char *tmp = std::getenv("TMPDIR");
+    std::string folderTemplate = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/morvask-scene-fuzz.XXXXXX";
+    if (mkdtemp(folderTemplate.data()) == nullptr) failCheck("cannot make a folder for the scene", folderTemplate.c_str());
+    sceneFolder = folderTemplate;
+    scenePath = sceneFolder + "/beam2.fs";
+    std::atexit(removeSceneFolder);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (scenePath.empty()) {
-        SetTraceLogLevel(LOG_NONE);
-        const char *tmp = std::getenv("TMPDIR");
-        std::string folderTemplate = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/morvask-scene-fuzz.XXXXXX";
-        if (mkdtemp(folderTemplate.data()) == nullptr) failCheck("cannot make a folder for the scene", folderTemplate.c_str());
-        sceneFolder = folderTemplate;
-        scenePath = sceneFolder + "/beam2.fs";
-        std::atexit(removeSceneFolder);
-    }
     // A new file each time: truncating one that holds data makes ext4 write it out at close.
     std::remove(scenePath.c_str());
     std::FILE *file = std::fopen(scenePath.c_str(), "wb");

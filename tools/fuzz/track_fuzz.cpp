@@ -35,10 +35,15 @@ static void loadTrack(const unsigned char *bytes, int size)
     UnloadWave(decoded);
 }
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // raylib's log of every input would drown libFuzzer's own.
+    SetTraceLogLevel(LOG_NONE);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = (SetTraceLogLevel(LOG_NONE), true);
-    (void)quiet;
     // raylib's file loader reads at most INT_MAX bytes, so the decoder never sees more.
     if (size == 0 || size > 0x7fffffff) return -1;
     loadTrack(data, static_cast<int>(size));
