@@ -50,7 +50,7 @@ ln -s "$root/assets/sfx/ambient.mp3" "$(folder shipped)/sfx/ambient.mp3"
 
 # A minute of sound as 48-byte frames (no padding at 12 kHz, no Xing tag: every frame the same
 # size), repeated; the frames are whole, and so are the bit reservoir's references.
-sox -n -r 48000 -c 1 "$work/minute.wav" synth 60 sine 220 synth 60 pinknoise mix vol 0.3
+sox -R -n -r 48000 -c 1 "$work/minute.wav" synth 60 sine 220 synth 60 pinknoise mix vol 0.3
 lame --quiet -m m -b 8 --resample 12 -t "$work/minute.wav" "$work/minute.mp3"
 repeat_to "$work/minute.mp3" "$track_bytes" 48 >"$(folder smallest)/sfx/ambient.mp3"
 

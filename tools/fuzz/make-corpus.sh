@@ -18,9 +18,13 @@ scenes=$out/scene
 rm -rf "$tracks" "$scenes"
 mkdir -p "$tracks" "$scenes"
 
-# Sounds: a chord with a little noise (stereo, different in each channel) and near-silence.
-sox -n -r 48000 -c 2 "$work/chord.wav" synth 0.15 sine 220 sine 330 synth 0.15 whitenoise mix vol 0.5
-sox -n -r 48000 -c 1 "$work/quiet.wav" synth 0.15 whitenoise vol 0.001
+# Sounds: a chord with a little noise (stereo, different in each channel) and near-silence;
+# sox -R seeds its noise the same each time, so the corpus comes out the same.
+sox -R -n -r 48000 -c 2 "$work/chord.wav" synth 0.15 sine 220 sine 330 synth 0.15 whitenoise mix vol 0.5
+sox -R -n -r 48000 -c 1 "$work/quiet.wav" synth 0.15 whitenoise vol 0.001
+# Half a second: enough frames in a row (11) for the decoder to trust its sync on a file that
+# ends in bytes that are no frame, such as an APE tag's items.
+sox -R -n -r 48000 -c 1 "$work/half-second.wav" synth 0.5 sine 440 vol 0.5
 
 # mp3 <name> <sound> <lame options...>
 mp3() {
@@ -68,8 +72,9 @@ mp3 id3v1-and-id3v2 chord -m m -b 32 --resample 16 --add-id3v2 --tt Scene --tl M
 
 # An APEv2 tag at the end: one item (value size, flags, key, NUL, value: 19 bytes), then the
 # 32-byte footer, whose size counts item and footer (51, 0x33) and item count is 1.
+lame --quiet -m m -b 32 --resample 32 "$work/half-second.wav" "$work/half-second.mp3"
 {
-    cat "$tracks/mpeg1-32k-mono-cbr32.mp3"
+    cat "$work/half-second.mp3"
     printf '\x05\x00\x00\x00\x00\x00\x00\x00Title\x00Scene'
     printf 'APETAGEX\xd0\x07\x00\x00\x33\x00\x00\x00\x01\x00\x00\x00'
     printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
