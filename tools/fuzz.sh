@@ -18,7 +18,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
 out=""
 targets=(track scene)
-mode=build-and-run
+mode="build-and-run"
 seconds=10
 while [ $# -gt 0 ]; do
     case $1 in
