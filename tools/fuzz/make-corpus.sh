@@ -80,6 +80,16 @@ lame --quiet -m m -b 32 --resample 32 "$work/half-second.wav" "$work/half-second
     printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
 } >"$tracks/ape.mp3"
 
+# A Xing tag in frames too small for the fields its flags may announce, which lame never writes:
+# twelve 24-byte MPEG-2 Layer III frames (8 kbit/s, 24 kHz, mono), the first with "Xing" and
+# no flag set right after its 9 bytes of side information.
+{
+    printf '\xff\xf3\x14\xc0\x00\x00\x00\x00\x00\x00\x00\x00\x00Xing\x00\x00\x00\x00\x00\x00\x00'
+    for _ in $(seq 11); do
+        printf '\xff\xf3\x14\xc0\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+    done
+} >"$tracks/xing-in-small-frames.mp3"
+
 # Cut short, in the middle of a frame and inside the Xing tag; and files run together.
 head -c 1000 "$tracks/mpeg1-44k-stereo-cbr128.mp3" >"$tracks/truncated-mid-frame.mp3"
 head -c 40 "$tracks/mpeg2-22k-mono-vbr6.mp3" >"$tracks/truncated-in-tag.mp3"
