@@ -62,6 +62,9 @@ packages=(
     desktop-file-utils python3-gi gir1.2-glib-2.0 lintian fakeroot
     # Benchmark plots.
     python3-matplotlib
+    # Fuzzing (tools/fuzz.sh): clang with libFuzzer and its sanitizer runtimes; llvm for the
+    # symbolizer that names the lines in a finding's stack.
+    clang libclang-rt-14-dev llvm
 )
 
 install_packages() {

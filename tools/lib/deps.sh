@@ -4,10 +4,14 @@
 #
 #   deps_fetch_sources       fetches and unpacks the sources once; sets deps_glfw_src,
 #                            deps_raylib_src, deps_glfw_version, deps_raylib_version (Debian
-#                            versions) and deps_variant, a folder name built from both versions
+#                            versions), deps_raylib_name (raylib's version and a hash of the
+#                            patches every raylib build gets) and deps_variant, a folder name
+#                            built from that and GLFW's version
+#   deps_patched_raylib DIR  copies raylib's source to DIR and applies every patch in
+#                            platform/raylib/ to it
 #   deps_build_glfw_raylib PREFIX GLFW-SOURCE [CMAKE ARGS...]
-#                            builds GLFW from that source, then raylib on it, static and in
-#                            release, into PREFIX; the arguments go to both configurations
+#                            builds GLFW from that source, then the patched raylib on it, static
+#                            and in release, into PREFIX; the arguments go to both configurations
 #   deps_variant_ready DIR   true when DIR holds a finished build
 #   deps_mark_ready DIR      marks DIR as a finished build
 #
@@ -16,6 +20,10 @@
 # mirror; when a verified version cannot be had, the newest one within the range the demo builds
 # with is taken instead, and the fetch says so loudly. The choice is made once per cache and kept
 # (sources/selected); each version is unpacked in sources/<package>_<version>/source.
+#
+# Every raylib build, for every platform, gets the patches in platform/raylib/ (each says what it
+# mends). Their hash is part of the cache folders' names, so a build made without a patch, or
+# with an older one, is never taken for a current one.
 
 deps_cache=${MORVASK_DEPS_CACHE:-"$HOME/.cache/morvask-deps"}
 deps_pins=${MORVASK_DEPS_PINS:-"$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/deps.sha256"}
@@ -24,7 +32,9 @@ deps_glfw_src=""
 deps_raylib_src=""
 deps_glfw_version=""
 deps_raylib_version=""
+deps_raylib_name=""
 deps_variant=""
+deps_raylib_patches=${MORVASK_RAYLIB_PATCHES:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/platform/raylib"}
 
 # The versions accepted in place of a verified one that has gone: at least, and before.
 declare -A deps_lowest=([glfw3]=3.4 [raylib]=5.5)
@@ -192,7 +202,29 @@ deps_fetch_sources() {
     done <"$selected"
     deps_glfw_src=$deps_cache/sources/glfw3_$deps_glfw_version/source
     deps_raylib_src=$deps_cache/sources/raylib_$deps_raylib_version/source
-    deps_variant="raylib-$deps_raylib_version-glfw-$deps_glfw_version"
+    deps_raylib_name="raylib-$deps_raylib_version-p$(deps_raylib_patches_hash)"
+    deps_variant="$deps_raylib_name-glfw-$deps_glfw_version"
+}
+
+# deps_raylib_patches_hash: eight hex digits from the names and contents of raylib's patches.
+deps_raylib_patches_hash() {
+    (cd "$deps_raylib_patches" && sha256sum -- *.patch) | sha256sum | cut -c1-8
+}
+
+deps_patched_raylib() {
+    local dir=$1 patch
+    rm -rf "$dir"
+    cp -a "$deps_raylib_src" "$dir"
+    for patch in "$deps_raylib_patches"/*.patch; do
+        # A raylib whose code has moved on may no longer need a mend, or need it elsewhere:
+        # someone has to look, so the build stops rather than ship the fault unmended.
+        if ! patch -p1 -s --dry-run -d "$dir" <"$patch" >/dev/null; then
+            echo "deps: $patch does not apply to raylib $deps_raylib_version; see what it mends" \
+                "and port it, or remove it if this raylib no longer needs it" >&2
+            return 1
+        fi
+        patch -p1 -s -d "$dir" <"$patch"
+    done
 }
 
 deps_build_glfw_raylib() {
@@ -208,7 +240,8 @@ deps_build_glfw_raylib() {
     cmake --build "$work/glfw" -j"$(nproc)"
     cmake --install "$work/glfw"
     # GLFW by its own folder: a cross toolchain confines package searches to its own root.
-    cmake -S "$deps_raylib_src" -B "$work/raylib" "${common[@]}" -Dglfw3_DIR="$prefix/lib/cmake/glfw3" \
+    deps_patched_raylib "$work/raylib-src" || return 1
+    cmake -S "$work/raylib-src" -B "$work/raylib" "${common[@]}" -Dglfw3_DIR="$prefix/lib/cmake/glfw3" \
         -DUSE_EXTERNAL_GLFW=ON -DBUILD_EXAMPLES=OFF
     cmake --build "$work/raylib" -j"$(nproc)"
     cmake --install "$work/raylib"
