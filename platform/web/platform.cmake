@@ -26,6 +26,11 @@ target_link_options(morvask PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall
   -sMINIFY_HTML=0
   --shell-file ${web_shell})
+# Debian's emscripten loads acorn from Debian's node modules, which a node installed from
+# elsewhere does not search; set on the link itself so that any rebuild of this folder (cpack's,
+# one by hand) finds it, not only tools/build-web.sh's.
+set_target_properties(morvask PROPERTIES
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
 # The scenes for WebGL 2: GLSL ES 3.00 in place of GLSL 3.30, with the float precision ES asks
 # for. The desktop files in assets/ stay as they are; the converted ones are staged with the

@@ -45,7 +45,8 @@ if [ "${MORVASK_THROWAWAY_SYSTEM:-}" = yes ]; then
     mkdir "$work/run/elsewhere"
     demo_start /usr/bin/python3 "$work/run/elsewhere" "$work/run/desktop-entry.log" \
         "$here/start-desktop-entry.py" /usr/share/applications/morvask.desktop
-    check_window "$(demo_window)"
+    window=$(demo_window)
+    check_window "$window"
     wait_for_screen picture 25
     ok "the desktop entry: the first scene (peak and mean: $screen_seen)"
     xdotool key Escape

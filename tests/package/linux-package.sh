@@ -44,12 +44,13 @@ ok "morvask.desktop is a valid desktop entry"
 
 # run_from_elsewhere <what> <program> [arguments...]: started from an empty folder elsewhere.
 run_from_elsewhere() {
-    local what=$1
+    local what=$1 window
     shift
     rm -rf "$work/elsewhere"
     mkdir "$work/elsewhere"
     demo_start "$1" "$work/elsewhere" "$work/$what.log" "${@:2}"
-    check_window "$(demo_window)"
+    window=$(demo_window)
+    check_window "$window"
     wait_for_screen picture 25
     ok "$what: the first scene (peak and mean: $screen_seen)"
     xdotool key Escape

@@ -31,7 +31,8 @@ folder=$work/unpacked/$name
 session_start_sound
 export MORVASK_EXE=$folder/morvask.exe
 demo_start "$here/../../tools/lib/wine-morvask.sh" "$folder" "$work/demo.log"
-check_window "$(demo_window)"
+window=$(demo_window)
+check_window "$window"
 wait_for_screen picture 40
 ok "the first scene (peak and mean: $screen_seen)"
 xdotool key Escape
