@@ -1,7 +1,9 @@
 """Turns the raw figures of one bench/run.sh into the benchmark page: the machine and its load,
 the goals met or missed and what dominates, and tables of start-up, frame cost and memory, each
-figure the minimum, median and maximum over the runs, every ratio taken within one run; what
-bench/dropouts.sh wrote into the page between its marks stays. Prints the page as it writes it. Plain Python 3. Usage: report.py SCRATCH-FOLDER OUT.md"""
+figure the minimum, median and maximum over the runs, every ratio taken within one run. What
+bench/dropouts.sh wrote into the page between its marks stays; the web page's section
+(benchmarks-web.md beside the page, which bench/web-ratio.mjs writes) closes it.
+Prints the page as it writes it. Plain Python 3. Usage: report.py SCRATCH-FOLDER OUT.md"""
 
 import os
 import re
@@ -483,10 +485,18 @@ def kept_sections(path):
     return "".join("\n" + section.rstrip("\n") + "\n" for section in found)
 
 
+# The section bench/web-ratio.mjs writes beside the page, kept at its end when the page is remade.
+WEB_SECTION = "benchmarks-web.md"
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: report.py SCRATCH-FOLDER OUT.md")
     text = Page(Figures(sys.argv[1])).text() + kept_sections(sys.argv[2])
+    web_section = os.path.join(os.path.dirname(os.path.abspath(sys.argv[2])), WEB_SECTION)
+    if os.path.exists(web_section):
+        with open(web_section) as section:
+            text += "\n" + section.read()
     with open(sys.argv[2], "w") as out:
         out.write(text)
     print(text, end="")

@@ -22,18 +22,20 @@ if ! command -v emcmake >/dev/null; then
     exit 1
 fi
 
-# What the cached raylib is built from: a change to either rebuilds it. raylib's settings, shared
-# with every other raylib build, are in the folder's name (tools/lib/deps.sh).
+# What the cached raylib is built from: its folder is named by their hash (and, through
+# deps_raylib_name, by raylib's patches and settings shared with every other raylib build), so a
+# change builds a new one and leaves the folders other checkouts use as they are.
 web_inputs=(platform/web/raylib-web.patch platform/web/glfw-3.2-compat.h)
 
-# build_web_raylib <prefix>: raylib's web platform for WebGL 2 (GLSL ES 3.00 scenes), patched
-# and built from a copy of the shared source, so the source stays as every other build needs it.
+# build_web_raylib <prefix>: raylib's web platform for WebGL 2 (GLSL ES 3.00 scenes), built from
+# a copy of the shared source with the patches every raylib build gets, then the web's own, so
+# the source stays as every other build needs it.
 # Only the sysroot that Debian's emscripten ships ready-built is used; nothing is added to it.
 build_web_raylib() {
     local prefix=$1 work="$1.work"
     echo "build-web: building raylib for the web into $prefix"
     rm -rf "$work" "$prefix"
-    cp -a "$deps_raylib_src" "$work"
+    deps_patched_raylib "$work"
     patch -d "$work" -p1 --quiet <"$root/platform/web/raylib-web.patch"
     emcmake cmake -S "$work" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DPLATFORM=Web -DOPENGL_VERSION="ES 3.0" -DBUILD_EXAMPLES=OFF \
@@ -46,10 +48,9 @@ build_web_raylib() {
 }
 
 deps_fetch_sources
-prefix="$deps_cache/raylib-$deps_raylib_version-$deps_raylib_options_key-web-emscripten-$(emcc -dumpversion)"
-if ! deps_variant_ready "$prefix" || ! (cd "$root" && sha256sum --check --status "$prefix/inputs"); then
-    build_web_raylib "$prefix" >&2
-fi
+inputs_hash=$(cd "$root" && cat "${web_inputs[@]}" | sha256sum | cut -c1-12)
+prefix="$deps_cache/$deps_raylib_name-web-emscripten-$(emcc -dumpversion)-$inputs_hash"
+deps_variant_ready "$prefix" || build_web_raylib "$prefix" >&2
 
 # The link the web preset builds with.
 ln -sfn "$(basename "$prefix")" "$deps_cache/web"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program, morvask.exe (64-bit, GUI subsystem, linked statically), with
-# MinGW-w64 and the project's own CMake (the windows preset, into build-windows/). GLFW 3.4 and
-# raylib are cross-built once, from the same Debian sources as the Linux build, into a folder of
-# their own in the dependency cache. Needs g++-mingw-w64-x86-64-posix and cmake (tools/setup.sh
-# installs them). Prints the .exe's path last.
+# Cross-builds the Windows program, morvask.exe (64-bit, GUI subsystem, linked statically), and
+# the scene author's preview beside it, morvask-preview.exe (a console program), with MinGW-w64
+# and the project's own CMake (the windows preset, into build-windows/). GLFW 3.4 and raylib are
+# cross-built once, from the same Debian sources as the Linux build, into a folder of their own
+# in the dependency cache. Needs g++-mingw-w64-x86-64-posix and cmake (tools/setup.sh installs
+# them). Prints the paths of the two .exe files, morvask.exe's last.
 # Usage: tools/build-windows.sh
 set -euo pipefail
 
@@ -26,15 +27,17 @@ deps_variant_ready "$deps_prefix" || deps_build_glfw_raylib "$deps_prefix" "$dep
 ln -sfn "$(basename "$deps_prefix")" "$deps_cache/windows-x64"
 export MORVASK_DEPS_CACHE=$deps_cache
 
-# The program alone: the tests, the benchmark and the score tools are built for Linux only.
+# The programs alone: the tests, the benchmark and the score tools are built for Linux only.
 # A failed build leaves no older program behind to be taken for this one.
 # Its notices name the MinGW-w64 runtime linked into it too, for the package (tools/package.sh).
 exe=$out/morvask.exe
+preview_exe=$out/morvask-preview.exe
 if ! {
     mkdir -p "$out" && "$root/tools/make-notices.sh" --windows "$out/THIRD-PARTY-NOTICES" >/dev/null &&
         cd "$root" && cmake --preset windows && cmake --build --preset windows -j"$(nproc)"
 } >&2; then
-    rm -f "$exe"
+    rm -f "$exe" "$preview_exe"
     exit 1
 fi
+echo "$preview_exe"
 echo "$exe"

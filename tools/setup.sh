@@ -57,10 +57,14 @@ packages=(
     emscripten chromium
     # Wayland: a headless compositor or two, a screenshot and a key for them.
     sway grim wtype weston
-    # The Linux package: its desktop entry checked and started as a desktop would.
-    desktop-file-utils python3-gi gir1.2-glib-2.0
+    # The Linux packages: the desktop entry checked and started as a desktop would; the Debian
+    # package's dependencies, checks, and owners when packed by a user other than root.
+    desktop-file-utils python3-gi gir1.2-glib-2.0 lintian fakeroot
     # Benchmark plots, and busy workers that load the processor while the track's dropouts are counted.
     python3-matplotlib stress-ng
+    # Fuzzing (tools/fuzz.sh): clang with libFuzzer and its sanitizer runtimes; llvm for the
+    # symbolizer that names the lines in a finding's stack.
+    clang libclang-rt-14-dev llvm
 )
 
 install_packages() {

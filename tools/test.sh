@@ -21,6 +21,7 @@ esac
 
 "$root/tools/setup.sh" -p "$preset"
 "$root/tools/setup.sh" -p sanitize
+"$root/tools/fuzz.sh" --build-only
 "$root/tools/build-web.sh"
 "$root/tools/build-windows.sh"
 ctest --preset "$preset" "$@"

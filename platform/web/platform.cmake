@@ -26,6 +26,11 @@ target_link_options(morvask PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall
   -sMINIFY_HTML=0
   --shell-file ${web_shell})
+# Debian's emscripten loads acorn from Debian's node modules, which a node installed from
+# elsewhere does not search; set on the link itself so that any rebuild of this folder (cpack's,
+# one by hand) finds it, not only tools/build-web.sh's.
+set_target_properties(morvask PROPERTIES
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
 # The scenes for WebGL 2: GLSL ES 3.00 in place of GLSL 3.30, with the float precision ES asks
 # for. The desktop files in assets/ stay as they are; the converted ones are staged with the
@@ -49,13 +54,14 @@ list(APPEND web_staged ${web_assets_dir}/sfx/ambient.mp3)
 
 # The assets as a package of their own beside the program, as on the desktop: mounted at the
 # root of the virtual file system, which is the working directory, so the three relative paths
-# open as written. A site without the package runs silent with white scenes.
+# open as written. The page loads it (shell.html); a site without it runs silent with white scenes.
 # Run from the site, so the package is named by its file name alone and not by a build path.
 file(MAKE_DIRECTORY ${web_site_dir})
 add_custom_command(
   OUTPUT ${web_site_dir}/assets.data ${web_site_dir}/assets.js
   COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager assets.data --preload ${web_assets_dir}@/ --js-output=assets.js
-  DEPENDS ${web_staged}
+  COMMAND ${CMAKE_COMMAND} -DPACKAGE_SCRIPT=assets.js -DPACKAGE_DATA=assets.data -P ${CMAKE_CURRENT_LIST_DIR}/package-id.cmake
+  DEPENDS ${web_staged} ${CMAKE_CURRENT_LIST_DIR}/package-id.cmake
   WORKING_DIRECTORY ${web_site_dir}
   COMMENT "Packaging the assets")
 add_custom_target(morvask_web_assets ALL DEPENDS ${web_site_dir}/assets.data ${web_site_dir}/assets.js)

@@ -18,3 +18,14 @@ get_target_property(raylib_kind raylib TYPE)
 if(raylib_kind STREQUAL "STATIC_LIBRARY")
   target_link_libraries(raylib INTERFACE winmm gdi32)
 endif()
+
+# The scene author's preview beside it: a console program, so that its messages and raylib's log
+# show beside the window, and one file with no DLLs beside it, like the demo. It closes its sound
+# device itself before it returns, and keeps XInput loaded until the process ends, which keeps
+# wine from crashing a normal exit, as above.
+add_subdirectory(tools/preview)
+target_sources(morvask-preview PRIVATE ${CMAKE_CURRENT_LIST_DIR}/standard_streams.cpp
+                                       ${CMAKE_CURRENT_LIST_DIR}/keep_xinput_loaded.cpp)
+target_link_options(morvask-preview PRIVATE
+  $<$<CXX_COMPILER_ID:GNU>:-static;-static-libgcc;-static-libstdc++>
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-s>)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Linux release package as a viewer gets it. CPack makes it from this build; it holds
-# exactly the expected files; its README.txt names every library the program links and the
-# oldest glibc it runs on; its desktop entry is valid. Unpacked into an empty folder, the
-# launcher started from another folder, and then the desktop entry started as a desktop starts
-# it, each show the first scene full screen on a virtual display and quit on Escape with status 0.
+# exactly the expected files; its README.txt names every library the program and the preview
+# beside it link and the oldest glibc they run on; its desktop entry is valid. Unpacked into an
+# empty folder, the launcher started from another folder, and then the desktop entry started as
+# a desktop starts it, each show the first scene full screen on a virtual display and quit on
+# Escape with status 0.
 # Needs what tools/lib/session.sh and tools/lib/demo.sh need, cpack, binutils, desktop-file-utils
 # and python3-gi.
 # Usage: linux-package.sh <build folder> <package name> <work folder>
@@ -18,33 +19,38 @@ source "$here/package-lib.sh"
 readonly quit_limit_seconds=1
 
 demo_session_begin "$work"
-archive=$(make_package "$build" "$work" "$name.tar.gz")
+archive=$(make_package "$build" "$work" "$name.tar.gz" TGZ)
 tar tzf "$archive" | check_listing "$name" LICENSE README.txt THIRD-PARTY-NOTICES beam2.fs beam3.fs morvask \
-    morvask.desktop morvask.png morvask.sh sfx/ambient.mp3
+    morvask-preview morvask.desktop morvask.png morvask.sh sfx/ambient.mp3
 
 mkdir "$work/unpacked"
 tar xzf "$archive" -C "$work/unpacked"
 folder=$work/unpacked/$name
-[ -x "$folder/morvask" ] && [ -x "$folder/morvask.sh" ] || fail "the program or the launcher is not executable"
+[ -x "$folder/morvask" ] && [ -x "$folder/morvask.sh" ] && [ -x "$folder/morvask-preview" ] ||
+    fail "the program, the launcher or the preview is not executable"
 
-# README.txt against the program: each library it links, and its newest glibc symbol version.
-for library in $(readelf -d "$folder/morvask" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    grep -qF "$library" "$folder/README.txt" || fail "README.txt does not name $library, which the program links"
+# README.txt against the programs: each library they link, and their newest glibc symbol version.
+for program in morvask morvask-preview; do
+    for library in $(readelf -d "$folder/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        grep -qF "$library" "$folder/README.txt" || fail "README.txt does not name $library, which $program links"
+    done
+    glibc=$(objdump -T "$folder/$program" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n1)
+    grep -qF "glibc $glibc or later" "$folder/README.txt" ||
+        fail "README.txt does not say \"glibc $glibc or later\", which $program needs"
+    ok "README.txt names the libraries $program links ($(readelf -d "$folder/$program" | grep -c NEEDED)) and glibc $glibc"
 done
-glibc=$(objdump -T "$folder/morvask" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n1)
-grep -qF "glibc $glibc or later" "$folder/README.txt" || fail "README.txt does not say \"glibc $glibc or later\""
-ok "README.txt names the linked libraries ($(readelf -d "$folder/morvask" | grep -c NEEDED)) and glibc $glibc"
 desktop-file-validate "$folder/morvask.desktop" || fail "morvask.desktop is not a valid desktop entry"
 ok "morvask.desktop is a valid desktop entry"
 
 # run_from_elsewhere <what> <program> [arguments...]: started from an empty folder elsewhere.
 run_from_elsewhere() {
-    local what=$1
+    local what=$1 window
     shift
     rm -rf "$work/elsewhere"
     mkdir "$work/elsewhere"
     demo_start "$1" "$work/elsewhere" "$work/$what.log" "${@:2}"
-    check_window "$(demo_window)"
+    window=$(demo_window)
+    check_window "$window"
     wait_for_screen picture 25
     ok "$what: the first scene (peak and mean: $screen_seen)"
     xdotool key Escape

@@ -20,7 +20,7 @@ readonly quit_limit_seconds=1
 demo_session_begin "$work"
 archive=$(make_package "$build" "$work" "$name.zip")
 unzip -Z1 "$archive" | check_listing "$name" LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt beam2.fs beam3.fs \
-    morvask.exe sfx/ambient.mp3
+    morvask.exe morvask-preview.exe sfx/ambient.mp3
 unzip -p "$archive" "$name/THIRD-PARTY-NOTICES.txt" |
     grep -q 'MinGW-w64 runtime' || fail "THIRD-PARTY-NOTICES.txt does not name the MinGW-w64 runtime"
 ok "THIRD-PARTY-NOTICES.txt names the MinGW-w64 runtime linked into the program"
@@ -31,7 +31,8 @@ folder=$work/unpacked/$name
 session_start_sound
 export MORVASK_EXE=$folder/morvask.exe
 demo_start "$here/../../tools/lib/wine-morvask.sh" "$folder" "$work/demo.log"
-check_window "$(demo_window)"
+window=$(demo_window)
+check_window "$window"
 wait_for_screen picture 40
 ok "the first scene (peak and mean: $screen_seen)"
 xdotool key Escape

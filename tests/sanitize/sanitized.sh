@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs the sanitizer build's programs under AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer, set so that any finding ends the program with a failure status:
-#   unit       its unit tests;
-#   short-run  its demo from the assets on a virtual display and sound device, quit with Escape
-#              a few seconds in. Only the leaks listed in lsan.supp are allowed.
+#   unit         its unit tests, the demo's and the preview's;
+#   short-run    its demo from the assets on a virtual display and sound device, quit with Escape
+#                a few seconds in;
+#   preview-run  its preview on a copy of the assets, the same way, with a jump to the second
+#                scene, a broken save of the first and its fix in between.
+# Only the leaks listed in lsan.supp are allowed.
 # Needs what tools/lib/session.sh and tools/lib/demo.sh need.
-# Usage: sanitized.sh <unit|short-run> <sanitizer build folder> <assets folder> <work folder>
+# Usage: sanitized.sh <unit|short-run|preview-run> <sanitizer build folder> <assets folder> <work folder>
 set -euo pipefail
 
 run=$1
@@ -17,6 +20,7 @@ readonly run_seconds=3
 
 tests=$build/tests/unit/morvask_tests
 program=$build/morvask
+[ "$run" != preview-run ] || program=$build/morvask-preview
 if [ ! -x "$tests" ] || [ ! -x "$program" ]; then
     echo "FAIL  no sanitizer build in $build: make it with tools/setup.sh -p sanitize (tools/test.sh does)" >&2
     exit 1
@@ -29,7 +33,7 @@ export LSAN_OPTIONS=suppressions=$here/lsan.supp:print_suppressions=1
 
 case $run in
 unit) exec "$tests" --gtest_brief=1 ;;
-short-run) ;;
+short-run | preview-run) ;;
 *)
     echo "FAIL  unknown run $run" >&2
     exit 1
@@ -51,10 +55,25 @@ printf '#!/bin/sh\nLD_PRELOAD="%s %s" exec "%s"\n' "$asan_runtime" "$gl_driver" 
 chmod +x "$work/morvask"
 
 session_start_sound
-demo_start "$work/morvask" "$assets" "$work/demo.log"
-demo_window >/dev/null
-wait_for_screen lit 60
-sleep "$run_seconds"
+if [ "$run" = short-run ]; then
+    demo_start "$work/morvask" "$assets" "$work/demo.log"
+    demo_window >/dev/null
+    wait_for_screen lit 60
+    sleep "$run_seconds"
+else
+    # The preview on a copy of the assets, whose first scene is saved broken and then fixed.
+    cp -r "$assets" "$work/assets"
+    demo_start "$work/morvask" "$work/assets" "$work/demo.log"
+    wait_for_screen lit 60
+    xdotool key 2
+    sed -i 's/smoothstep/smoothstp/' "$work/assets/beam2.fs"
+    session_wait_for "the broken save" 100 grep -q 'beam2.fs does not compile' "$work/demo.log.stderr"
+    cp "$assets/beam2.fs" "$work/assets/beam2.fs"
+    compiled_again() { [ "$(grep -c 'beam2.fs compiled' "$work/demo.log.stderr")" -ge 2 ]; }
+    session_wait_for "the fix" 100 compiled_again
+    xdotool key Home
+    sleep "$run_seconds"
+fi
 wait_for_screen lit 1
 xdotool key Escape
 # The leak check at the end takes its time: this is no measure of how fast Escape is answered.
@@ -65,4 +84,4 @@ if [ "$demo_status" -ne 0 ]; then
 fi
 # The suppressions that matched, as LeakSanitizer lists them: exactly the expected leaks.
 sed -n '/Suppressions used:/,$p' "$work/demo.log.stderr"
-ok "a run of $run_seconds s and Escape: status 0, no sanitizer finding"
+ok "$run: a run of $run_seconds s and Escape: status 0, no sanitizer finding"

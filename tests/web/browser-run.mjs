@@ -9,9 +9,10 @@
 import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { launchChromium } from './chromium.mjs';
+import { launchChromium } from '../../tools/lib/chromium.mjs';
+import { openAudio, shown, sleep, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
-import { serveSite } from './site-server.mjs';
+import { serveSite } from '../../tools/lib/site-server.mjs';
 import { check, checkTimeline, failures, lit } from './timeline-checks.mjs';
 
 // What each case changes from a plain visit: files left out of the site, the page's size and the
@@ -37,20 +38,6 @@ const sampleSleepMs = 100;  // between screenshots, which cost the software rend
 const visitSeconds = 225;   // the whole visit, inside CTest's time limit, so the browser is stopped here
 const audioSeconds = 5;     // from the click to the sound running, start-up included, on a busy machine
 const trackRateHz = 48000;  // assets/sfx/ambient.mp3's rate, which platform/raylib/options.cmake gives the device
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Put into the page before its own scripts: every animation frame's time, and every audio
-// context the program opens.
-const pageProbe = `
-    window.testFrameTimes = [];
-    requestAnimationFrame(function count(time) { testFrameTimes.push(time); requestAnimationFrame(count); });
-    window.testAudioContexts = [];
-    window.AudioContext = class extends window.AudioContext {
-        constructor(options) { super(options); testAudioContexts.push(this); }
-    };`;
-const openAudio = `testAudioContexts.filter((context) => context.state !== 'closed')
-    .map((context) => context.state + ' at ' + context.sampleRate + ' Hz')`;
-const shown = (id) => `!document.getElementById('${id}').hidden`;
 
 const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
 if (!cases[caseName]) throw new Error(`no such case: ${caseName}`);
@@ -81,30 +68,13 @@ if (failures.length) {
 
 async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, endNote }) {
     const page = browser.page;
-    const evaluate = async (expression) =>
-        (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-    const screenshot = async () =>
-        Buffer.from((await page('Page.captureScreenshot', { format: 'png', optimizeForSpeed: true })).data, 'base64');
-
-    const consoleLines = [];
-    const errors = [];
-    browser.onEvent(({ method, params }) => {
-        if (method === 'Runtime.consoleAPICalled') {
-            consoleLines.push(params.args.map((arg) => arg.value ?? arg.description).join(' '));
-        } else if (method === 'Runtime.exceptionThrown') {
-            errors.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
-        } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
-            errors.push(`${params.entry.text} ${params.entry.url ?? ''}`);
-        }
-    });
-    await page('Runtime.enable');
-    await page('Log.enable');
-    await page('Page.enable');
+    const session = await watchPage(browser);
+    const { consoleLines, errors, evaluate, screenshot, clickOn } = session;
+    const waitFor = (expression) => session.waitFor(expression, readySeconds);
     await page('Emulation.setDeviceMetricsOverride', {
         width: viewport[0], height: viewport[1], deviceScaleFactor: 1, mobile: false,
         screenWidth: screen[0], screenHeight: screen[1],
     });
-    await page('Page.addScriptToEvaluateOnNewDocument', { source: pageProbe });
     await page('Page.navigate', { url: site.url });
 
     // Before the click: the page waits, and nothing plays.
@@ -147,7 +117,7 @@ async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, en
         const firstPicture = samples.find(lit);
         if (escapeAfterSeconds !== null && escapedAt === null && firstPicture &&
             secondsSinceClick() - firstPicture.seconds >= escapeAfterSeconds) {
-            await pressEscape();
+            await session.press('Escape');
             escapedAt = secondsSinceClick();
         }
         await sleep(sampleSleepMs);
@@ -195,28 +165,6 @@ async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, en
     await sleep(500);
     const again = await waitFor(`${shown('start')} && !${shown('end')}`);
     check('play again starts over', again, again ? 'the start screen is back' : 'no start screen after the reload');
-
-    // waitFor(expression): polls the page until the expression holds, through a reload.
-    async function waitFor(expression) {
-        const since = Date.now();
-        while (Date.now() - since < readySeconds * 1000) {
-            if (await evaluate(expression).catch(() => false)) return true;
-            await sleep(100);
-        }
-        return false;
-    }
-
-    async function clickOn(id) {
-        const [x, y] = await evaluate(`(() => { const box = document.getElementById('${id}').getBoundingClientRect();
-            return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
-        for (const type of ['mousePressed', 'mouseReleased'])
-            await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
-    }
-
-    async function pressEscape() {
-        for (const type of ['keyDown', 'keyUp'])
-            await page('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
-    }
 }
 
 // raylib's log: the scenes load and compile, or, without the package, each asset is reported

@@ -90,3 +90,35 @@ export function thumbDistance(a, b) {
     const squares = a.thumb.reduce((total, cell, i) => total + (cell - b.thumb[i]) ** 2, 0);
     return Math.sqrt(squares / a.thumb.length);
 }
+
+// readProbe(picture): a screenshot of the test scene (probe.fs) checked pixel by pixel against
+// its own size, which must be the scene's iResolution: { wrong, example, seconds, steady }, with
+// the count of pixels whose place or parity is not what that size gives, the first of them, and
+// the scene time the top eighth shows (steady when all of it shows the same).
+export function readProbe({ width, height, rgb }) {
+    let wrong = 0;
+    let example = null;
+    const times = new Map();
+    for (let row = 0; row < height; row++) {
+        const y = height - 1 - row;  // the scene's y, from the bottom
+        const placeY = (y + 0.5) / height;
+        const nearEdge = Math.abs(placeY - 0.875) < 1 / height;
+        for (let x = 0; x < width; x++) {
+            const i = (row * width + x) * 3;
+            const [r, g, b] = [rgb[i], rgb[i + 1], rgb[i + 2]];
+            let right = Math.abs(r - ((x + 0.5) / width) * 255) <= 1.5;
+            if (placeY < 0.875 && !nearEdge) {
+                right = right && Math.abs(g - placeY * 255) <= 1.5 && b === ((x + y) % 2 ? 255 : 0);
+            } else if (!nearEdge) {
+                const seconds = g + b / 255;
+                times.set(seconds, (times.get(seconds) ?? 0) + 1);
+            }
+            if (!right) {
+                wrong++;
+                example ??= `pixel ${x},${row} is ${r},${g},${b}`;
+            }
+        }
+    }
+    const [seconds] = [...times].reduce((most, entry) => (entry[1] > most[1] ? entry : most), [NaN, 0]);
+    return { wrong, example, seconds, steady: times.size === 1 };
+}

@@ -8,6 +8,7 @@ demo_pid=""
 demo_status=""
 demo_launched=""  # wall-clock seconds, to set against the capture's timestamps
 demo_exited=""
+demo_log=""       # what the demo prints; its errors go to the same name with ".stderr" added
 screen_seen=""  # peak and mean of the display when wait_for_screen last returned
 readonly demo_title="Morvask | demo"
 
@@ -44,6 +45,7 @@ demo_start() {
     local program=$1 folder=$2 log=$3
     shift 3
     demo_launched=$(now)
+    demo_log=$log
     (cd "$folder" && exec "$program" "$@") >"$log" 2>"$log.stderr" &
     demo_pid=$!
 }
@@ -113,7 +115,8 @@ demo_window() {
     for _ in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "^${demo_title//|/\\|}\$" 2>/dev/null | head -n1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its window appeared"
+        kill -0 "$demo_pid" 2>/dev/null ||
+            fail "the demo ended before its window appeared; it said: $(tail -n 3 "$demo_log" "$demo_log.stderr" 2>&1)"
         sleep 0.1
     done
     fail "no window titled \"$demo_title\" within 20 s"

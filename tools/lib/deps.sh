@@ -4,11 +4,15 @@
 #
 #   deps_fetch_sources       fetches and unpacks the sources once; sets deps_glfw_src,
 #                            deps_raylib_src, deps_glfw_version, deps_raylib_version (Debian
-#                            versions) and deps_variant, a folder name built from both versions
-#                            and deps_raylib_options_key, the hash of raylib's build settings
+#                            versions), deps_raylib_name (raylib's version, a hash of the
+#                            patches every raylib build gets and deps_raylib_options_key, the
+#                            hash of raylib's build settings) and deps_variant, a folder name
+#                            built from that and GLFW's version
+#   deps_patched_raylib DIR  copies raylib's source to DIR and applies every patch in
+#                            platform/raylib/ to it
 #   deps_build_glfw_raylib PREFIX GLFW-SOURCE [CMAKE ARGS...]
-#                            builds GLFW from that source, then raylib on it, static and in
-#                            release, into PREFIX; the arguments go to both configurations
+#                            builds GLFW from that source, then the patched raylib on it, static
+#                            and in release, into PREFIX; the arguments go to both configurations
 #   deps_raylib_options_args the CMake argument that gives a raylib build its settings
 #   deps_variant_ready DIR   true when DIR holds a finished build
 #   deps_mark_ready DIR      marks DIR as a finished build
@@ -19,9 +23,10 @@
 # with is taken instead, and the fetch says so loudly. The choice is made once per cache and kept
 # (sources/selected); each version is unpacked in sources/<package>_<version>/source.
 #
-# Every raylib build, for every platform, is configured with the settings in deps_raylib_options
-# (platform/raylib/options.cmake, which says what each one is for); their hash is part of the
-# cache folders' names, so a change to them builds raylib anew beside the older builds.
+# Every raylib build, for every platform, gets the patches in platform/raylib/ (each says what it
+# mends) and is configured with the settings in deps_raylib_options (platform/raylib/options.cmake,
+# which says what each one is for). Both hashes are part of the cache folders' names, so a build
+# made without a patch, with an older one or with other settings is never taken for a current one.
 
 deps_cache=${MORVASK_DEPS_CACHE:-"$HOME/.cache/morvask-deps"}
 deps_pins=${MORVASK_DEPS_PINS:-"$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/deps.sha256"}
@@ -30,7 +35,9 @@ deps_glfw_src=""
 deps_raylib_src=""
 deps_glfw_version=""
 deps_raylib_version=""
+deps_raylib_name=""
 deps_variant=""
+deps_raylib_patches=${MORVASK_RAYLIB_PATCHES:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/platform/raylib"}
 deps_raylib_options="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/platform/raylib/options.cmake"
 deps_raylib_options_key=""
 
@@ -201,7 +208,29 @@ deps_fetch_sources() {
     deps_glfw_src=$deps_cache/sources/glfw3_$deps_glfw_version/source
     deps_raylib_src=$deps_cache/sources/raylib_$deps_raylib_version/source
     deps_raylib_options_key=o$(sha256sum <"$deps_raylib_options" | cut -c1-8)
-    deps_variant="raylib-$deps_raylib_version-$deps_raylib_options_key-glfw-$deps_glfw_version"
+    deps_raylib_name="raylib-$deps_raylib_version-p$(deps_raylib_patches_hash)-$deps_raylib_options_key"
+    deps_variant="$deps_raylib_name-glfw-$deps_glfw_version"
+}
+
+# deps_raylib_patches_hash: eight hex digits from the names and contents of raylib's patches.
+deps_raylib_patches_hash() {
+    (cd "$deps_raylib_patches" && sha256sum -- *.patch) | sha256sum | cut -c1-8
+}
+
+deps_patched_raylib() {
+    local dir=$1 patch
+    rm -rf "$dir"
+    cp -a "$deps_raylib_src" "$dir"
+    for patch in "$deps_raylib_patches"/*.patch; do
+        # A raylib whose code has moved on may no longer need a mend, or need it elsewhere:
+        # someone has to look, so the build stops rather than ship the fault unmended.
+        if ! patch -p1 -s --dry-run -d "$dir" <"$patch" >/dev/null; then
+            echo "deps: $patch does not apply to raylib $deps_raylib_version; see what it mends" \
+                "and port it, or remove it if this raylib no longer needs it" >&2
+            return 1
+        fi
+        patch -p1 -s -d "$dir" <"$patch"
+    done
 }
 
 # raylib's settings, read at the end of its project(): compile definitions for its sources.
@@ -222,7 +251,8 @@ deps_build_glfw_raylib() {
     cmake --build "$work/glfw" -j"$(nproc)"
     cmake --install "$work/glfw"
     # GLFW by its own folder: a cross toolchain confines package searches to its own root.
-    cmake -S "$deps_raylib_src" -B "$work/raylib" "${common[@]}" -Dglfw3_DIR="$prefix/lib/cmake/glfw3" \
+    deps_patched_raylib "$work/raylib-src" || return 1
+    cmake -S "$work/raylib-src" -B "$work/raylib" "${common[@]}" -Dglfw3_DIR="$prefix/lib/cmake/glfw3" \
         -DUSE_EXTERNAL_GLFW=ON -DBUILD_EXAMPLES=OFF "$(deps_raylib_options_args)"
     cmake --build "$work/raylib" -j"$(nproc)"
     cmake --install "$work/raylib"

@@ -35,10 +35,12 @@ session_begin() {
 
 # session_start_display <width>x<height>: a display of its own (Xvfb picks a free number and
 # writes it once it accepts clients); exports DISPLAY, and the session's folder as the runtime
-# folder, so that no Wayland desktop is in sight.
+# folder, so that no Wayland desktop is in sight. -noreset: by default the server resets when its
+# last client leaves (the readiness probe below, a demo that quit) and turns away whoever connects
+# during the reset, which a loaded machine stretches long enough to meet the next start.
 session_start_display() {
     local size=$1 display_number
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$session_dir/display" \
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$session_dir/display" \
         >"$session_log_dir/xvfb.log" 2>&1 &
     session_pids+=($!)
     session_wait_for "Xvfb" 100 test -s "$session_dir/display"

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "asset_file.hpp"
+#include "float_frame.hpp"
 #include "raylib.h"
 #include "rlgl.h"
 #include "scene.hpp"
@@ -89,32 +90,12 @@ int main(int argc, char **argv)
     }
 
     // A float target keeps NaN, infinity and out-of-range values that an 8-bit screen would hide.
-    RenderTexture2D target = {};
-    target.id = rlLoadFramebuffer();
-    target.texture.id = rlLoadTexture(nullptr, width, height, RL_PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 1);
-    target.texture.width = width;
-    target.texture.height = height;
-    target.texture.mipmaps = 1;
-    target.texture.format = PIXELFORMAT_UNCOMPRESSED_R32G32B32A32;
-    rlFramebufferAttach(target.id, target.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
-    if (!rlFramebufferComplete(target.id)) {
+    float *pixels = renderFloatFrame(scene, width, height);
+    if (pixels == nullptr) {
         std::fputs("scene_still: no floating-point render target\n", stderr);
         CloseWindow();
         return 2;
     }
-
-    // Blending off: the target receives the shader's own output, alpha included.
-    BeginTextureMode(target);
-    ClearBackground(BLACK);
-    rlDisableColorBlend();
-    BeginShaderMode(scene);
-    DrawRectangle(0, 0, width, height, WHITE);
-    EndShaderMode();
-    rlEnableColorBlend();
-    EndTextureMode();
-
-    float *pixels = static_cast<float *>(
-        rlReadTexturePixels(target.texture.id, width, height, RL_PIXELFORMAT_UNCOMPRESSED_R32G32B32A32));
     const long pixelCount = static_cast<long>(width) * height;
     long nonFinite = 0;
     long notOpaque = 0;

@@ -1,6 +1,7 @@
 // A static web server for the site tools/build-web.sh writes, on the loopback address at a port
 // the system picks, as any plain host would serve it. Files listed as left out answer 404, as if
-// they had not been uploaded. Node only, no packages.
+// they had not been uploaded; files listed as cut short are served in half, as an upload broken
+// off. Node only, no packages.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
@@ -12,8 +13,8 @@ const contentTypes = {
     '.data': 'application/octet-stream',
 };
 
-// serveSite(folder, leftOut): resolves to { url, close } once the server listens.
-export function serveSite(folder, leftOut = []) {
+// serveSite(folder, leftOut, cutShort): resolves to { url, close } once the server listens.
+export function serveSite(folder, leftOut = [], cutShort = []) {
     const server = createServer((request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://site').pathname));
         const name = path === '/' ? 'index.html' : path.slice(1);
@@ -29,7 +30,8 @@ export function serveSite(folder, leftOut = []) {
             return;
         }
         response.writeHead(200, { 'Content-Type': contentTypes[extname(name)] || 'application/octet-stream' });
-        createReadStream(file).pipe(response);
+        const end = cutShort.includes(name) ? Math.floor(statSync(file).size / 2) - 1 : undefined;
+        createReadStream(file, { end }).pipe(response);
     });
     return new Promise((resolve) => {
         server.listen(0, '127.0.0.1', () => {

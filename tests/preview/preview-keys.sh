@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The preview on a virtual display, driven by its keys and read off its picture: test scenes
+# whose colour says which scene is on screen and encodes iTime in blue, fract(iTime / 4), so one
+# frame at 60 frames a second is one step of blue. The first scene shows and its time runs;
+# Space freezes iTime and the sound; 2 jumps to the second scene at iTime 0; Shift+Right and
+# Shift+Left step one frame; Home goes back to the start; Right one second on; H hides the bar
+# and brings it back; F11 fills the screen and gives the window back; Space plays again and the
+# track is heard; Escape ends the preview with status 0.
+# Needs what tools/lib/demo.sh and preview-lib.sh need, and
+# pulseaudio-utils (parec). Usage: preview-keys.sh <morvask-preview> <assets folder> <work folder>
+set -euo pipefail
+
+program=$(realpath "$1")
+assets=$2
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tools/lib/demo.sh"
+source "$here/preview-lib.sh"
+readonly quit_limit_seconds=1
+# The track a few seconds in is well above the first; a null sink that receives nothing stays
+# at digital silence, far below the second.
+readonly audible_db=-40
+readonly silent_db=-60
+
+preview_session_begin "$work"
+session_start_sound
+preview_folder "$work/scenes" "$assets"
+demo_start "$program" "$work/scenes" "$work/preview.log"
+find_preview_window
+
+wait_for_pixel "first scene" 'r == 0 && g == 255' 30
+first=$(blue_now)
+sleep 0.5
+wait_for_pixel "running time" "b != $first" 5
+ok "the first scene shows and its time runs (blue $first, then ${pixel_seen##* })"
+
+# peak_db <seconds>: the loudest sample the sound device plays in that time, in dB.
+peak_db() {
+    local recording=$work/sound-$RANDOM.raw recorder
+    parec --raw -d "$session_sink.monitor" --format=s16le --rate="$session_sample_rate" --channels=2 >"$recording" &
+    recorder=$!
+    sleep "$1"
+    kill "$recorder"
+    wait "$recorder" 2>/dev/null || true
+    ffmpeg -nostdin -hide_banner -f s16le -ar "$session_sample_rate" -ac 2 -i "$recording" -af volumedetect -f null - \
+        2>&1 | awk '/max_volume:/ { print $5 }'
+}
+
+# frozen: waits until the time on screen holds still over a second.
+frozen() {
+    local before after
+    for _ in $(seq 20); do
+        before=$(blue_now)
+        sleep 1
+        after=$(blue_now)
+        [ "$before" != "$after" ] || return 0
+    done
+    fail "the time on screen did not stop (blue $before, a second later $after)"
+}
+
+xdotool key space
+frozen
+ok "Space froze iTime (blue ${pixel_seen##* } over a second)"
+
+xdotool key 2
+wait_for_pixel "the second scene at iTime 0" 'r == 255 && g == 0 && b == 0' 5
+sleep 1
+wait_for_pixel "the second scene still at iTime 0" 'r == 255 && g == 0 && b == 0' 0.5
+ok "2 jumped to the second scene at iTime 0, and it holds there"
+
+xdotool key shift+Right
+wait_for_pixel "the second scene one frame on" 'r == 255 && b >= 1 && b <= 2' 5
+stepped=${pixel_seen##* }
+xdotool key shift+Left
+wait_for_pixel "the second scene one frame back" 'r == 255 && b == 0' 5
+ok "Shift+Right stepped one frame (blue $stepped), Shift+Left back to iTime 0"
+
+xdotool key Home
+wait_for_pixel "the first scene at iTime 0" 'g == 255 && b == 0' 5
+xdotool key Right
+# One second on is frame 60: iTime 1 or, on the frame of a tick, a frame less; blue 63 or 64.
+wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' 5
+ok "Home went back to iTime 0, Right a second on (blue ${pixel_seen##* })"
+
+# H hides the bar along the bottom and shows it again; F11 fills the screen and gives the window back.
+bottom_y=$((preview_height - 2))
+wait_for_pixel "the bar along the bottom" 'g < 128' 1 $((preview_width / 2)) "$bottom_y"
+xdotool key h
+wait_for_pixel "the scene where the bar was" 'g == 255' 5 $((preview_width / 2)) "$bottom_y"
+xdotool key h
+wait_for_pixel "the bar along the bottom again" 'g < 128' 5 $((preview_width / 2)) "$bottom_y"
+ok "H hid the bar and showed it again"
+
+# window_size: the preview window's size, as xwininfo gives it.
+window_size() {
+    xwininfo -id "$preview_window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+# sized <what> <size> <seconds>
+sized() {
+    local started size
+    started=$(now)
+    while true; do
+        size=$(window_size)
+        [ "$size" != "$2" ] || return 0
+        at_most "$(seconds_since "$started")" "$3" || fail "the window is $size, not $1 ($2)"
+        sleep 0.1
+    done
+}
+xdotool key F11
+sized "the screen" "$screen" 5
+xdotool key F11
+sized "its own size" "${preview_width}x${preview_height}" 5
+wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' 5
+ok "F11 filled the screen ($screen) and gave the window back (${preview_width}x${preview_height})"
+
+# Sound: silent while paused, the track once playing, from ten seconds in.
+# 600 frames, less a frame for each of the 9 ticks: iTime 9.85, blue 118.
+for _ in $(seq 9); do xdotool key Right; done
+wait_for_pixel "the first scene ten seconds in" 'g == 255 && b >= 117 && b <= 119' 5
+paused_db=$(peak_db 1.5)
+[ -n "$paused_db" ] && at_most "$paused_db" "$silent_db" || fail "sound while paused: peak $paused_db dB"
+xdotool key space
+sleep 1
+playing_db=$(peak_db 1.5)
+[ -n "$playing_db" ] && at_most "$audible_db" "$playing_db" || fail "the track was not heard once playing: peak $playing_db dB"
+first=$(blue_now)
+sleep 0.5
+wait_for_pixel "running time" "b != $first" 5
+ok "paused, silent (peak $paused_db dB); Space played picture and track again (peak $playing_db dB)"
+
+pressed=$(now)
+xdotool key Escape
+demo_wait_exit "$quit_limit_seconds"
+took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
+[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/preview.log)"
+ok "Escape ended the preview in $took s with status 0"

@@ -1,0 +1,213 @@
+// The preview's frames against the demo's own run: the demo played with a fixed frame time
+// through runDemo and the recording stand-in for raylib, as morvask-capture plays it, and the
+// preview seeked to a frame and drawing it. The same scene, scene time, resolution, fade level
+// and cover, at frames across the fade, the cut, the cover and the end, at several rates.
+#include "preview_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "demo_shell.hpp"
+#include "fake_raylib.hpp"
+
+namespace
+{
+
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 720;
+
+// What a frame showed, read from the calls the stand-in recorded: the shader drawn, the values
+// that shader held when drawn, and the alpha of the black drawn over it (-1 for none).
+struct Shown {
+    unsigned int shader = 0;
+    float time = NAN;
+    float resolutionX = NAN;
+    float resolutionY = NAN;
+    int blackAlpha = -1;
+};
+
+bool operator==(const Shown &a, const Shown &b)
+{
+    // Exact: the same float arithmetic must give the same bits. NaN (never set) equals nothing.
+    return a.shader == b.shader && a.time == b.time && a.resolutionX == b.resolutionX &&
+           a.resolutionY == b.resolutionY && a.blackAlpha == b.blackAlpha;
+}
+
+void PrintTo(const Shown &shown, std::ostream *os)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "shader %u, iTime %.9g, iResolution %g x %g, black alpha %d", shown.shader,
+                  static_cast<double>(shown.time), static_cast<double>(shown.resolutionX),
+                  static_cast<double>(shown.resolutionY), shown.blackAlpha);
+    *os << text;
+}
+
+// Every frame's Shown, indexed by the stand-in's frame number, given what each shader holds
+// before the first call (a shader fresh from linking holds 0 and (0, 0)).
+std::map<int, Shown> shownByFrame(const std::vector<FakeCall> &calls, float heldAtStart)
+{
+    struct Held {
+        float time;
+        float x;
+        float y;
+    };
+    std::map<unsigned int, Held> held;
+    std::map<int, Shown> shown;
+    for (const FakeCall &call : calls) {
+        unsigned int id = 0;
+        int location = 0;
+        float a = 0.0f;
+        float b = 0.0f;
+        int r = 0, g = 0, bl = 0, alpha = 0;
+        if (!held.count(11)) held[11] = {heldAtStart, heldAtStart, heldAtStart};
+        if (!held.count(12)) held[12] = {heldAtStart, heldAtStart, heldAtStart};
+        const char *text = call.text.c_str();
+        if (std::sscanf(text, "SetShaderValue(%u, %d, FLOAT %f)", &id, &location, &a) == 3) {
+            if (location == 0) held[id].time = a;
+        } else if (std::sscanf(text, "SetShaderValue(%u, %d, VEC2 %f %f)", &id, &location, &a, &b) == 4) {
+            if (location == 1) held[id] = {held[id].time, a, b};
+        } else if (std::sscanf(text, "BeginShaderMode(%u)", &id) == 1) {
+            Shown &frame = shown[call.frame];
+            frame.shader = id;
+            frame.time = held[id].time;
+            frame.resolutionX = held[id].x;
+            frame.resolutionY = held[id].y;
+        } else if (std::sscanf(text, "DrawRectangle(0, 0, %*d, %*d, %d %d %d %d)", &r, &g, &bl, &alpha) == 4) {
+            if (r == 0 && g == 0 && bl == 0) shown[call.frame].blackAlpha = alpha;
+        }
+    }
+    return shown;
+}
+
+float frameSecondsAt(int rate)
+{
+    return static_cast<float>(1.0 / rate);
+}
+
+// The demo's whole run at a rate, every frame lasting 1/rate s from the first, as the capture
+// runs it; the monitor the size of the screen, as the preview's overlay is the window's size.
+struct DemoRun {
+    std::map<int, Shown> shown;
+    int frames = 0;
+};
+
+DemoRun runDemoAt(int rate, bool firstFrameZero)
+{
+    FakeScript script;
+    const float seconds = frameSecondsAt(rate);
+    script.frameSeconds = [seconds, firstFrameZero](int frame) {
+        return firstFrameZero && frame == 1 ? 0.0f : seconds;
+    };
+    script.monitorWidth = screenWidth;
+    script.monitorHeight = screenHeight;
+    resetFake(script);
+    EXPECT_EQ(runDemo(), 0);
+    return {shownByFrame(fakeCalls(), 0.0f), framesRun()};
+}
+
+Scene sceneWithId(unsigned int id)
+{
+    Scene scene;
+    scene.shader.id = id;
+    scene.uniforms = {0, 1};
+    return scene;
+}
+
+// The preview's frame at a position, drawn against a fresh stand-in; the shaders start out
+// holding nothing known, so every value must be set by the frame itself.
+Shown previewShown(PreviewPosition position, float frameSeconds, FrameView *view)
+{
+    FakeScript script;
+    script.screenWidth = screenWidth;
+    script.screenHeight = screenHeight;
+    resetFake(script);
+    *view = drawDemoFrame(position, frameSeconds, sceneWithId(firstSceneId), sceneWithId(secondSceneId), screenWidth,
+                          screenHeight);
+    return shownByFrame(fakeCalls(), NAN)[0];
+}
+
+class PreviewAgainstDemo : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(PreviewAgainstDemo, SeekingToAFrameShowsWhatTheDemoShowsOnIt)
+{
+    const int rate = GetParam();
+    const float seconds = frameSecondsAt(rate);
+    const DemoRun demo = runDemoAt(rate, false);
+    const TimelineMarks marks = findTimelineMarks(seconds);
+
+    // The events where the demo draws them.
+    int firstFade = 0, firstSecond = 0, firstCover = 0;
+    for (const auto &[frame, shown] : demo.shown) {
+        if (!firstFade && shown.shader == firstSceneId && shown.blackAlpha >= 0) firstFade = frame;
+        if (!firstSecond && shown.shader == secondSceneId) firstSecond = frame;
+        if (!firstCover && shown.shader == secondSceneId && shown.blackAlpha == 255) firstCover = frame;
+    }
+    EXPECT_EQ(marks.fadeFrame, firstFade);
+    EXPECT_EQ(marks.cutFrame, firstSecond);
+    EXPECT_EQ(marks.coverFrame, firstCover);
+    EXPECT_EQ(marks.lastFrame, demo.frames);
+
+    std::vector<long> frames = {1, 2, static_cast<long>(rate), static_cast<long>(rate) + 1, 777};
+    for (long mark : {marks.fadeFrame, marks.cutFrame, marks.coverFrame})
+        for (long near : {mark - 1, mark, mark + 1, mark + 2}) frames.push_back(near);
+    frames.push_back(marks.lastFrame - 1);
+    frames.push_back(marks.lastFrame);
+    std::sort(frames.begin(), frames.end());
+
+    // Playing frame by frame gets to the same state as seeking, on the way to every frame.
+    PreviewPosition played;
+    for (long frame : frames) {
+        while (played.frame < frame) played = nextPosition(played, seconds);
+        const PreviewPosition sought = seekToFrame(frame, seconds);
+        EXPECT_EQ(sought.clock.wholeSeconds, played.clock.wholeSeconds) << "frame " << frame;
+        EXPECT_EQ(sought.clock.fraction, played.clock.fraction) << "frame " << frame;
+        EXPECT_EQ(sought.timeline.fadeLevel, played.timeline.fadeLevel) << "frame " << frame;
+        EXPECT_EQ(sought.timeline.secondSceneActive, played.timeline.secondSceneActive) << "frame " << frame;
+
+        FrameView view;
+        const Shown preview = previewShown(sought, seconds, &view);
+        const Shown wanted = demo.shown.at(static_cast<int>(frame));
+        EXPECT_EQ(preview, wanted) << "frame " << frame << " at " << rate << " frames/s";
+        EXPECT_EQ(view.secondScene, wanted.shader == secondSceneId) << "frame " << frame;
+        EXPECT_EQ(view.cutFrame, frame == marks.cutFrame) << "frame " << frame;
+        EXPECT_EQ(view.sceneTime, wanted.time) << "frame " << frame;
+        EXPECT_EQ(view.fadeLevel, view.secondScene ? -1 : wanted.blackAlpha) << "frame " << frame;
+        EXPECT_EQ(view.covered, view.secondScene && wanted.blackAlpha == 255) << "frame " << frame;
+        EXPECT_EQ(view.lastFrame, frame == marks.lastFrame) << "frame " << frame;
+    }
+}
+
+// 64 frames a second adds up exactly in floats, 60 (the default) and 30 do not; at 30 the cut
+// comes before the fade reaches black.
+INSTANTIATE_TEST_SUITE_P(Rates, PreviewAgainstDemo, testing::Values(60, 64, 30),
+                         [](const testing::TestParamInfo<int> &param) {
+                             return std::to_string(param.param) + "FramesPerSecond";
+                         });
+
+TEST(PreviewFrames, FrameZeroIsTheDemosFirstFrameAtZeroSeconds)
+{
+    // On a display the demo's first frame reports 0 s, and it is one frame behind the capture
+    // from then on: preview frame N is the demo's frame N + 1 there.
+    const float seconds = frameSecondsAt(60);
+    const DemoRun demo = runDemoAt(60, true);
+    for (long frame : {0L, 1L, 59L, 60L, 61L, 1830L, 1831L, 1832L}) {
+        FrameView view;
+        const Shown preview = previewShown(seekToFrame(frame, seconds), seconds, &view);
+        EXPECT_EQ(preview, demo.shown.at(static_cast<int>(frame) + 1)) << "frame " << frame;
+    }
+    FrameView view;
+    previewShown(seekToFrame(0, seconds), seconds, &view);
+    EXPECT_EQ(view.sceneTime, 0.0f);
+}
+
+}  // namespace

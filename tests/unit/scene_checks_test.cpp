@@ -1,0 +1,122 @@
+// The scene checks the preview makes without a compiler: the declarations read from the source,
+// the text itself, and the judgement of the frame of the cut; where tools/check-scene.sh has a
+// broken scene for a check, the preview must say what the checker says about it.
+#include "scene_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines) text += line + "\n";
+    return text;
+}
+
+// Each of the words in one of the warnings, and as many warnings as words; none when none.
+void expectSaid(const char *name, const std::vector<std::string> &warnings, const std::vector<std::string> &said)
+{
+    EXPECT_EQ(warnings.size(), said.size()) << name << ":\n" << joined(warnings);
+    for (const std::string &words : said) {
+        EXPECT_NE(joined(warnings).find(words), std::string::npos) << name << ": wanted \"" << words << "\" in:\n"
+                                                                   << joined(warnings);
+    }
+}
+
+struct DeclarationCase {
+    const char *name;
+    std::string source;
+    std::vector<std::string> said;  // each must be in one warning; none at all when empty
+};
+
+const std::string scenePrefix = "#version 330\nout vec4 finalColor;\n";
+
+TEST(SceneChecks, DeclarationsAreReadAsTheCompilerReadsThem)
+{
+    const std::vector<DeclarationCase> cases = {
+        {"Good", scenePrefix + "uniform float iTime;\nuniform vec2 iResolution;\nvoid main() {}\n", {}},
+        {"CoreProfileAndPrecision", "  #  version  330  core\nuniform highp float iTime;\nvoid main() {}\n", {}},
+        {"SeveralNamesAtOnce",
+         scenePrefix + "uniform float speed2, iTime;\n",
+         {"uniform speed2, which the demo never"}},
+        {"NoVersion", "uniform float iTime;\nvoid main() {}\n", {"declares no #version"}},
+        {"OtherVersion", "#version 300 es\nuniform float iTime;\n", {"declares #version 300 es, not 330"}},
+        {"ResolutionVec3",
+         scenePrefix + "uniform float iTime;\nuniform vec3 iResolution;\n",
+         {"declares iResolution as vec3, not vec2"}},
+        {"TimeInt", scenePrefix + "uniform int iTime;\n", {"declares iTime as int, not float"}},
+        {"TimeArray", scenePrefix + "uniform float iTime[2];\n", {"declares iTime as float array, not float"}},
+        {"WithInitializer", scenePrefix + "uniform vec2 iResolution = vec2(1.0, 1.0);\n", {}},
+        {"CommentedOut",
+         scenePrefix + "// uniform vec3 iResolution;\n/* uniform int iTime;\n*/ uniform float iTime;\n",
+         {}},
+        {"Neither",
+         scenePrefix + "void main() { finalColor = vec4(1.0); }\n",
+         {"declares neither iTime nor iResolution"}},
+        {"RaylibsOwn",
+         scenePrefix + "uniform float iTime;\nuniform sampler2D texture0;\nuniform vec4 colDiffuse;\n",
+         {}},
+        {"Block", scenePrefix + "uniform float iTime;\nuniform Extra { vec3 iResolution; } extra;\n", {}},
+    };
+    for (const DeclarationCase &c : cases) {
+        expectSaid(c.name, sceneDeclarationWarnings(c.source), c.said);
+    }
+}
+
+TEST(SceneChecks, SayWhatTheSceneCheckerSaysAboutItsBrokenScenes)
+{
+    for (const char *name : {"no-version", "resolution-vec3"}) {
+        std::ifstream file(std::string(MORVASK_BROKEN_SCENES) + "/" + name + ".fs");
+        ASSERT_TRUE(file) << name;
+        std::stringstream source;
+        source << file.rdbuf();
+        const std::string text = source.str();
+        const std::string marker = "// check-scene.sh must say: ";
+        const size_t at = text.find(marker);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string expected = text.substr(at + marker.size(), text.find('\n', at) - at - marker.size());
+        const std::string warnings = joined(sceneDeclarationWarnings(text));
+        EXPECT_NE(warnings.find(expected), std::string::npos) << name << ": wanted \"" << expected << "\" in:\n"
+                                                              << warnings;
+    }
+}
+
+TEST(SceneChecks, TextProblems)
+{
+    EXPECT_EQ(sceneTextProblem("#version 330\n"), "");
+    EXPECT_EQ(sceneTextProblem(""), "is empty");
+    const std::string withZero("#version 330\n\0void main() {}", 29);
+    EXPECT_NE(sceneTextProblem(withZero).find("is not text: it holds a zero byte (at byte 13)"), std::string::npos)
+        << sceneTextProblem(withZero);
+}
+
+struct CutFrameCase {
+    const char *name;
+    FrameFigures cut;
+    FrameFigures next;
+    std::vector<std::string> said;
+};
+
+TEST(SceneChecks, TheFrameOfTheCut)
+{
+    const std::vector<CutFrameCase> cases = {
+        {"Steady", {100, 0, 0.30}, {100, 0, 0.31}, {}},
+        {"DarkBeforeLight", {100, 0, 0.0}, {100, 0, 0.9}, {}},
+        {"JustUnderAFlash", {100, 0, 0.5}, {100, 0, 0.31}, {}},
+        {"Flash", {100, 0, 0.95}, {100, 0, 0.1}, {"mean brightness 0.95, against 0.10 a frame later"}},
+        {"NaN", {100, 100, 0.0}, {100, 0, 0.1}, {"100 of 100 pixels are NaN or infinite"}},
+        {"NaNOnBoth", {100, 3, 0.0}, {100, 7, 0.1}, {"3 of 100 pixels", "after the cut (iTime 0.0167) 7 of 100"}},
+    };
+    for (const CutFrameCase &c : cases) {
+        expectSaid(c.name, cutFrameWarnings(c.cut, c.next, 0.0167f), c.said);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// What the browser tests do on the demo's page, over one DevTools session (tools/lib/chromium.mjs):
+// put a probe into the page before its own scripts, read values and screenshots from it, collect
+// its console and its errors, click its buttons and press keys as a visitor would. Node only.
+import { pageProbe } from '../../tools/lib/page-probe.mjs';
+
+// The shared probe (the audio contexts, the scene times; tools/lib/page-probe.mjs) under the
+// tests' names, every animation frame's time, and every change of the page's visibility with
+// its time.
+const testProbe = `${pageProbe}
+    window.testAudioContexts = probeAudioContexts;
+    window.testSceneTimes = probeSceneTimes;
+    window.testFrameTimes = [];
+    requestAnimationFrame(function count(time) { testFrameTimes.push(time); requestAnimationFrame(count); });
+    window.testVisibility = [];
+    document.addEventListener('visibilitychange', () => testVisibility.push([document.visibilityState, performance.now()]));`;
+
+// An expression: the audio contexts still open, each as "<state> at <rate> Hz".
+export const openAudio = `testAudioContexts.filter((context) => context.state !== 'closed')
+    .map((context) => context.state + ' at ' + context.sampleRate + ' Hz')`;
+// An expression: whether the element of that id is shown.
+export const shown = (id) => `!document.getElementById('${id}').hidden`;
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// watchPage(browser): the page's console and errors from now on, and what the tests do with it.
+export async function watchPage(browser) {
+    const page = browser.page;
+    const consoleLines = [];
+    const errors = [];
+    browser.onEvent(({ method, params }) => {
+        if (method === 'Runtime.consoleAPICalled') {
+            consoleLines.push(params.args.map((arg) => arg.value ?? arg.description).join(' '));
+        } else if (method === 'Runtime.exceptionThrown') {
+            errors.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
+        } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
+            errors.push(`${params.entry.text} ${params.entry.url ?? ''}`);
+        }
+    });
+    await page('Runtime.enable');
+    await page('Log.enable');
+    await page('Page.enable');
+    await page('Page.addScriptToEvaluateOnNewDocument', { source: testProbe });
+
+    const evaluate = async (expression) =>
+        (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    return {
+        consoleLines,
+        errors,
+        evaluate,
+        screenshot: async () =>
+            Buffer.from((await page('Page.captureScreenshot', { format: 'png', optimizeForSpeed: true })).data, 'base64'),
+        // waitFor(expression, seconds): polls the page until the expression holds, through a reload.
+        async waitFor(expression, seconds) {
+            const since = Date.now();
+            while (Date.now() - since < seconds * 1000) {
+                if (await evaluate(expression).catch(() => false)) return true;
+                await sleep(100);
+            }
+            return false;
+        },
+        // clickOn(id, clicks): a real click, or a double click, in the middle of the element.
+        async clickOn(id, clicks = 1) {
+            const [x, y] = await evaluate(`(() => { const box = document.getElementById('${id}').getBoundingClientRect();
+                return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
+            for (let clickCount = 1; clickCount <= clicks; clickCount++) {
+                for (const type of ['mousePressed', 'mouseReleased'])
+                    await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount });
+            }
+        },
+        // press(key): Escape, or a letter.
+        async press(key) {
+            const code = key === 'Escape' ? 'Escape' : `Key${key.toUpperCase()}`;
+            const keyCode = key === 'Escape' ? 27 : key.toUpperCase().charCodeAt(0);
+            await page('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode,
+                ...(key === 'Escape' ? {} : { text: key }) });
+            await page('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
+        },
+    };
+}

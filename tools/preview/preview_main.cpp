@@ -1,0 +1,329 @@
+// morvask-preview: a scene author's view of the demo. It runs the demo's own clock and timeline
+// in fixed frame steps in a resizable window, with the scenes and the track of a folder reloaded
+// as they are saved, compile errors over the last good picture, pause, step and seek, and the
+// timeline drawn along the bottom. Start it with the folder that holds beam2.fs, beam3.fs and
+// sfx/ambient.mp3 (default: the working folder). Needs raylib with OpenGL 3.3.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "file_watch.hpp"
+#include "live_scene.hpp"
+#include "live_track.hpp"
+#include "preview_frame.hpp"
+#include "preview_overlay.hpp"
+#include "raylib.h"
+#include "raylib_log.hpp"
+#include "standard_streams.hpp"
+
+// The largest files taken: a scene is a page of text, the track a few megabytes.
+constexpr std::uintmax_t sceneMostBytes = 1u << 20;
+constexpr std::uintmax_t trackMostBytes = 256u << 20;
+// How often the files are looked at, in seconds.
+constexpr double pollSeconds = 0.25;
+// The window at start, shrunk to fit a smaller monitor.
+constexpr int windowWidth = 1280;
+constexpr int windowHeight = 720;
+
+struct PreviewSettings {
+    int framesPerSecond = 60;
+    std::string folder = ".";
+};
+
+// Playing runs the frames on raylib's clock from the frame where it last started or jumped, so
+// picture and sound keep real time whatever the window's frame rate; each frame shown is exact.
+struct Playback {
+    bool playing = true;
+    long startFrame = 0;
+    double startSeconds = 0.0;  // GetTime() at startFrame
+};
+
+// Everything the preview holds while it runs.
+struct Preview {
+    int framesPerSecond = 60;
+    float frameSeconds = 0.0f;
+    TimelineMarks marks;
+    PreviewPosition position;
+    Playback playback;
+    bool barShown = true;
+    bool soundDevice = false;
+    LiveScene scenes[2];
+    WatchedFile sceneFiles[2];
+    LiveTrack track;
+    WatchedFile trackFile;
+    double lastPoll = 0.0;
+};
+
+static int usage()
+{
+    std::fputs("usage: morvask-preview [--rate N] [FOLDER]\n"
+               "  FOLDER     holds beam2.fs, beam3.fs and sfx/ambient.mp3 (default: the working folder)\n"
+               "  --rate N   frames per second of the demo's clock (default 60), as morvask-capture -r N\n",
+               stderr);
+    return 2;
+}
+
+static bool readArguments(int argc, char **argv, PreviewSettings &settings)
+{
+    bool folderGiven = false;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc) {
+            char *end = nullptr;
+            const long rate = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || rate < 1 || rate > 1000) return false;
+            settings.framesPerSecond = static_cast<int>(rate);
+        } else if (argv[i][0] != '-' && !folderGiven) {
+            settings.folder = argv[i];
+            folderGiven = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A window that fits on a smaller monitor, in its middle.
+static void fitWindow()
+{
+    const int monitor = GetCurrentMonitor();
+    const int monitorWidth = GetMonitorWidth(monitor);
+    const int monitorHeight = GetMonitorHeight(monitor);
+    if (monitorWidth <= 0 || monitorHeight <= 0) return;
+    int width = windowWidth;
+    int height = windowHeight;
+    if (width > monitorWidth * 9 / 10 || height > monitorHeight * 9 / 10) {
+        width = monitorWidth * 4 / 5;
+        height = width * 9 / 16;
+        if (height > monitorHeight * 4 / 5) {
+            height = monitorHeight * 4 / 5;
+            width = height * 16 / 9;
+        }
+        SetWindowSize(width, height);
+    }
+    const Vector2 corner = GetMonitorPosition(monitor);
+    SetWindowPosition(static_cast<int>(corner.x) + (monitorWidth - width) / 2,
+                      static_cast<int>(corner.y) + (monitorHeight - height) / 2);
+}
+
+static void say(const std::string &line)
+{
+    std::fprintf(stderr, "morvask-preview: %s\n", line.c_str());
+}
+
+// What a load came to, on standard error, for the terminal beside the editor.
+static void reportScene(const LiveScene &live)
+{
+    for (const std::string &error : live.errors) say(error);
+    if (!live.errors.empty()) return;
+    say(live.fileName + " compiled and linked; on screen");
+    for (const std::string &warning : live.warnings) say("warning: " + live.fileName + " " + warning);
+}
+
+static void reportTrack(const LiveTrack &track)
+{
+    say(track.problem.empty() ? track.fileName + " loaded; it plays with the timeline" : track.problem);
+}
+
+// The track's position for a frame: the frame count times the frame time, as in the demo.
+static float trackSeconds(const Preview &preview)
+{
+    return static_cast<float>(static_cast<double>(preview.position.frame) / preview.framesPerSecond);
+}
+
+// Every jump, start and stop of the picture goes through here, so that the sound follows it.
+static void moveTo(Preview &preview, long frame, bool playing)
+{
+    if (frame < 0) frame = 0;
+    if (frame > preview.marks.lastFrame) frame = preview.marks.lastFrame;
+    if (frame != preview.position.frame) preview.position = seekToFrame(frame, preview.frameSeconds);
+    preview.playback = {playing, preview.position.frame, GetTime()};
+    placeLiveTrack(preview.track, trackSeconds(preview), playing);
+}
+
+// Saved files, a few times a second. A load stalls the loop, so the picture goes on from the
+// frame it showed, and the sound is put back with it.
+static void takeSavedFiles(Preview &preview)
+{
+    if (GetTime() - preview.lastPoll < pollSeconds) return;
+    preview.lastPoll = GetTime();
+    bool loaded = false;
+    for (int i = 0; i < 2; i++) {
+        if (!pollWatchedFile(preview.sceneFiles[i])) continue;
+        loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, preview.frameSeconds);
+        reportScene(preview.scenes[i]);
+        loaded = true;
+    }
+    if (pollWatchedFile(preview.trackFile)) {
+        loadLiveTrack(preview.track, preview.trackFile.taken, preview.soundDevice);
+        reportTrack(preview.track);
+        loaded = true;
+    }
+    if (loaded) moveTo(preview, preview.position.frame, preview.playback.playing);
+}
+
+// Keys, from raylib's queue of presses, so that a key released within the frame it was pressed
+// in counts too; Shift counts when it is held, was let go since the last frame, or was pressed
+// earlier in this one. Each jump lands on its frame before the frame is drawn.
+static void followKeys(Preview &preview)
+{
+    bool shift = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT) || IsKeyReleased(KEY_LEFT_SHIFT) ||
+                 IsKeyReleased(KEY_RIGHT_SHIFT);
+    for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
+        const long frame = preview.position.frame;
+        const bool playing = preview.playback.playing;
+        const long step = shift ? 1 : preview.framesPerSecond;
+        switch (key) {
+        case KEY_LEFT_SHIFT:
+        case KEY_RIGHT_SHIFT:
+            shift = true;
+            break;
+        case KEY_SPACE:
+            // Played to the end, it starts again.
+            if (playing) moveTo(preview, frame, false);
+            if (!playing) moveTo(preview, frame >= preview.marks.lastFrame ? 0 : frame, true);
+            break;
+        case KEY_LEFT:
+            moveTo(preview, frame - step, playing);
+            break;
+        case KEY_RIGHT:
+            moveTo(preview, frame + step, playing);
+            break;
+        case KEY_HOME:
+        case KEY_ONE:
+        case KEY_KP_1:
+            moveTo(preview, 0, playing);
+            break;
+        case KEY_TWO:
+        case KEY_KP_2:
+            moveTo(preview, preview.marks.cutFrame, playing);
+            break;
+        case KEY_H:
+            preview.barShown = !preview.barShown;
+            break;
+        case KEY_F11:
+            ToggleBorderlessWindowed();
+            break;
+        default:
+            break;
+        }
+    }
+    // A held arrow key repeats.
+    const long step = shift ? 1 : preview.framesPerSecond;
+    const bool playing = preview.playback.playing;
+    if (IsKeyPressedRepeat(KEY_LEFT)) moveTo(preview, preview.position.frame - step, playing);
+    if (IsKeyPressedRepeat(KEY_RIGHT)) moveTo(preview, preview.position.frame + step, playing);
+}
+
+// Playing: the frames due by now, each run through the demo's code; the last frame holds.
+static void playOn(Preview &preview)
+{
+    const Playback playback = preview.playback;
+    if (playback.playing) {
+        const double elapsed = GetTime() - playback.startSeconds;
+        long due = playback.startFrame + static_cast<long>(std::floor(elapsed * preview.framesPerSecond));
+        if (due > preview.marks.lastFrame) due = preview.marks.lastFrame;
+        while (preview.position.frame < due) preview.position = nextPosition(preview.position, preview.frameSeconds);
+        if (preview.position.frame >= preview.marks.lastFrame) moveTo(preview, preview.marks.lastFrame, false);
+    }
+    feedLiveTrack(preview.track, trackSeconds(preview), preview.playback.playing);
+}
+
+// The demo's frame at the play head, and the overlay over it.
+static void drawPreview(const Preview &preview)
+{
+    const int width = GetScreenWidth();
+    const int height = GetScreenHeight();
+    BeginDrawing();
+    ClearBackground(BLACK);
+    OverlayState overlay;
+    overlay.view = drawDemoFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
+                                 preview.scenes[1].scene, width, height);
+    overlay.frame = preview.position.frame;
+    overlay.marks = preview.marks;
+    overlay.framesPerSecond = preview.framesPerSecond;
+    overlay.playing = preview.playback.playing;
+    overlay.barShown = preview.barShown;
+    for (const LiveScene &live : preview.scenes) {
+        if (!live.errors.empty()) overlay.problems.push_back(live.errors);
+        for (const std::string &warning : live.warnings) overlay.warnings.push_back(live.fileName + " " + warning);
+    }
+    // A file that will not play is a problem; no sound device is the machine's.
+    if (!preview.track.problem.empty() && preview.soundDevice) overlay.problems.push_back({preview.track.problem});
+    if (!preview.track.problem.empty() && !preview.soundDevice) overlay.warnings.push_back(preview.track.problem);
+    drawPreviewOverlay(overlay, width, height);
+    EndDrawing();
+}
+
+int main(int argc, char **argv)
+{
+    safeguardStandardStreams();
+    PreviewSettings settings;
+    if (!readArguments(argc, argv, settings)) return usage();
+    std::error_code error;
+    if (!std::filesystem::is_directory(settings.folder, error)) {
+        say("no folder " + settings.folder + ": give the folder that holds beam2.fs, beam3.fs and sfx/ambient.mp3");
+        return 1;
+    }
+    std::filesystem::path folderPath = std::filesystem::absolute(settings.folder, error).lexically_normal();
+    if (!folderPath.has_filename()) folderPath = folderPath.parent_path();
+    const std::string folder = folderPath.string();
+    // The demo reads its files relative to the working folder; so does the preview.
+    std::filesystem::current_path(settings.folder, error);
+    if (error) {
+        say("cannot work in " + settings.folder + ": " + error.message());
+        return 1;
+    }
+    const int rate = settings.framesPerSecond;
+    // As raylib's frame time is a float of the measured double, and morvask-capture's is too.
+    const float frameSeconds = static_cast<float>(1.0 / rate);
+
+    useCollectingLog();
+    // Hidden until it is sized and placed, so that it never shows larger than the monitor.
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIDDEN | FLAG_VSYNC_HINT | FLAG_MSAA_4X_HINT);
+    InitWindow(windowWidth, windowHeight, ("Morvask preview - " + folder).c_str());
+    if (!IsWindowReady()) {
+        say("cannot open an OpenGL 3.3 window; see the log above");
+        return 1;
+    }
+    fitWindow();
+    SetWindowMinSize(320, 180);
+    ClearWindowState(FLAG_WINDOW_HIDDEN);
+    SetTargetFPS(rate);
+    InitAudioDevice();
+
+    Preview preview;
+    preview.framesPerSecond = rate;
+    preview.frameSeconds = frameSeconds;
+    preview.soundDevice = IsAudioDeviceReady();
+    const char *sceneNames[2] = {"beam2.fs", "beam3.fs"};
+    for (int i = 0; i < 2; i++) {
+        // Only the second scene is cut in, before its first values.
+        preview.scenes[i] = startLiveScene(sceneNames[i], i == 1);
+        preview.sceneFiles[i] = watchFile(sceneNames[i], sceneMostBytes);
+        loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, frameSeconds);
+        reportScene(preview.scenes[i]);
+    }
+    preview.track.fileName = "sfx/ambient.mp3";
+    preview.trackFile = watchFile(preview.track.fileName, trackMostBytes);
+    loadLiveTrack(preview.track, preview.trackFile.taken, preview.soundDevice);
+    reportTrack(preview.track);
+    preview.marks = findTimelineMarks(frameSeconds);
+    preview.lastPoll = GetTime();
+    moveTo(preview, 0, true);
+
+    while (!WindowShouldClose()) {
+        takeSavedFiles(preview);
+        followKeys(preview);
+        playOn(preview);
+        drawPreview(preview);
+    }
+
+    unloadLiveTrack(preview.track);
+    CloseAudioDevice();
+    CloseWindow();
+    return 0;
+}

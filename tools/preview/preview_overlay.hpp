@@ -1,0 +1,24 @@
+// What the preview draws over the demo's picture: the timeline bar along the bottom with the
+// fade, the cut, the cover and the end marked and the play head on it, a line saying where the
+// play head is, and the messages about the files. Needs raylib.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "preview_frame.hpp"
+
+struct OverlayState {
+    long frame = 0;
+    FrameView view;
+    TimelineMarks marks;
+    int framesPerSecond = 60;
+    bool playing = false;
+    bool barShown = true;  // H hides the bar, the status line and the warnings
+    // Per file that is not on screen as it is on disk: a title, then the compiler's lines. Drawn
+    // even with the bar hidden.
+    std::vector<std::vector<std::string>> problems;
+    std::vector<std::string> warnings;
+};
+
+void drawPreviewOverlay(const OverlayState &state, int width, int height);
