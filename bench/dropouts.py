@@ -222,10 +222,13 @@ def section(results, machine):
         for load in loads:
             for r in [r for r in results if r["program"] == program and int(r["per_core"]) == load]:
                 if int(r["dropouts"]) > 0:
-                    details.append(f"{label} at {load}: {r['dropouts']} dropouts at {r['at'].replace(',', ', ')} s "
-                                   f"of the track, the track {r['drift_ms']} ms later by its end")
+                    count = int(r["dropouts"])
+                    details.append(f"{label} at {load}: {count} dropout{'s' if count != 1 else ''}, its jumps, "
+                                   f"lost blocks and silences at {r['at'].replace(',', ', ')} s of the track, "
+                                   f"the track {r['drift_ms']} ms later by its end")
     if details:
-        lines += ["Where they fell, in seconds of the track (first 40 each): " + "; ".join(details) + ".", ""]
+        lines += ["Where they fell, in seconds of the track (the first 40 events each): " + "; ".join(details)
+                  + ".", ""]
     if m.get("notes"):
         lines += [m["notes"], ""]
     lines.append(END_MARK)
