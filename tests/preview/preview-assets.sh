@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Bad input never takes the preview down. Started with the second scene a FIFO without a writer
 # and the track a device, it shows the first scene, says what is wrong with each, and runs on;
-# once both are put back it takes them, and the error panel goes. Then the first scene, while on screen, is replaced by each thing a careless save or a hostile
-# user may leave at its path: nothing, an empty file, a FIFO, a folder, a device, a file too
-# large, a file that is not text. Each time the preview says so on standard error and in its
+# once both are put back it takes them, and the error panel goes. Then the first scene, while on
+# screen, is replaced by each thing a careless save or a hostile user may leave at its path:
+# nothing, an empty file, a FIFO, a folder, a device, a file too large, a file that is not text. Each time the preview says so on standard error and in its
 # error panel, keeps the last good picture with its time running, and recovers when the scene
 # comes back. Escape then ends it with status 0.
 # Needs what tools/lib/demo.sh and preview-lib.sh need, and mkfifo.

@@ -147,18 +147,17 @@ constexpr const char *unreachable = "does not exist or cannot be reached";
 
 // Whatever raylib can open and size is its to read; whatever it cannot open it reports missing.
 // A tool refuses both with a reason.
-INSTANTIATE_TEST_SUITE_P(
-    AssetFile, LoadablePath,
-    testing::Values(PathCase{"RegularFile", Fixture::RegularFile, true, nullptr},
-                    PathCase{"EmptyFile", Fixture::EmptyFile, true, nullptr},
-                    PathCase{"Missing", Fixture::Missing, true, unreachable},
-                    PathCase{"LinkToARegularFile", Fixture::LinkToRegularFile, true, nullptr},
-                    PathCase{"DanglingLink", Fixture::DanglingLink, true, unreachable},
-                    PathCase{"LoopOfLinks", Fixture::LinkLoop, true, unreachable},
-                    PathCase{"Directory", Fixture::Directory, false, notRegular},
-                    PathCase{"LinkToADirectory", Fixture::LinkToDirectory, false, notRegular},
-                    PathCase{"Fifo", Fixture::Fifo, false, notRegular},
-                    PathCase{"Device", Fixture::Device, false, notRegular}));
+INSTANTIATE_TEST_SUITE_P(AssetFile, LoadablePath,
+                         testing::Values(PathCase{"RegularFile", Fixture::RegularFile, true, nullptr},
+                                         PathCase{"EmptyFile", Fixture::EmptyFile, true, nullptr},
+                                         PathCase{"Missing", Fixture::Missing, true, unreachable},
+                                         PathCase{"LinkToARegularFile", Fixture::LinkToRegularFile, true, nullptr},
+                                         PathCase{"DanglingLink", Fixture::DanglingLink, true, unreachable},
+                                         PathCase{"LoopOfLinks", Fixture::LinkLoop, true, unreachable},
+                                         PathCase{"Directory", Fixture::Directory, false, notRegular},
+                                         PathCase{"LinkToADirectory", Fixture::LinkToDirectory, false, notRegular},
+                                         PathCase{"Fifo", Fixture::Fifo, false, notRegular},
+                                         PathCase{"Device", Fixture::Device, false, notRegular}));
 
 // The start-up's loads, from the working directory the demo runs in.
 std::vector<std::string> loadsWhenStartedIn(const fs::path &folder)

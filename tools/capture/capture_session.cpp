@@ -129,8 +129,7 @@ int endCapture()
     if (run.frameCount == 0) return failCapture("the demo drew no frame");
     if (!finishVideoEncoder(run.encoder) || run.failed) return failCapture("the video was not finished");
     const std::string track = run.trackPlayed ? run.trackPath : "";
-    if (!muxVideoWithTrack(run.videoPath, track, run.frameCount, run.settings.framesPerSecond,
-                           run.settings.outputPath))
+    if (!muxVideoWithTrack(run.videoPath, track, run.frameCount, run.settings.framesPerSecond, run.settings.outputPath))
         return failCapture("cannot mux the sound into the video");
     unlink(run.videoPath.c_str());
     char took[32];

@@ -50,14 +50,16 @@ void checkAssetFile(const char *path)
     char *text = LoadFileText(loadable);
     const unsigned long long fileBytes = static_cast<unsigned long long>(status.st_size);
     if (text == nullptr) {
-        if (fileBytes > 0 && fileBytes <= largestTextFileBytes) failCheck("raylib read no text from a readable file", path);
+        if (fileBytes > 0 && fileBytes <= largestTextFileBytes)
+            failCheck("raylib read no text from a readable file", path);
         return;
     }
     const size_t textBytes = std::strlen(text);
     const std::vector<char> bytes = readWhole(path);
     if (textBytes > bytes.size() || std::memcmp(text, bytes.data(), textBytes) != 0)
         failCheck("the text differs from the file's bytes", path);
-    if (textBytes < bytes.size() && bytes[textBytes] != '\0') failCheck("the text ends before the file does, at no NUL", path);
+    if (textBytes < bytes.size() && bytes[textBytes] != '\0')
+        failCheck("the text ends before the file does, at no NUL", path);
     UnloadFileText(text);
 }
 
@@ -76,8 +78,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // raylib's log of every input would drown libFuzzer's own.
     SetTraceLogLevel(LOG_NONE);
     const char *tmp = std::getenv("TMPDIR");
-    std::string folderTemplate = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/morvask-scene-fuzz.XXXXXX";
-    if (mkdtemp(folderTemplate.data()) == nullptr) failCheck("cannot make a folder for the scene", folderTemplate.c_str());
+    std::string folderTemplate =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/morvask-scene-fuzz.XXXXXX";
+    if (mkdtemp(folderTemplate.data()) == nullptr)
+        failCheck("cannot make a folder for the scene", folderTemplate.c_str());
     sceneFolder = folderTemplate;
     scenePath = sceneFolder + "/beam2.fs";
     std::atexit(removeSceneFolder);
