@@ -3,10 +3,11 @@
 # viewer makes it: the site served on the loopback address, the page full screen, a click on it
 # once the program has loaded (until the sound device opens), then the whole demo, until the page
 # closes its sound device at the end. bench/dropouts.sh starts it in place of the demo program.
-# Needs chromium, python3, xdotool, pulseaudio-utils; DISPLAY and PULSE_SERVER set.
+# Needs chromium, node, xdotool, pulseaudio-utils; DISPLAY and PULSE_SERVER set.
 # Usage: bench/browser-visit.sh SITE-FOLDER [LOG-FOLDER]
 set -euo pipefail
 
+root=$(cd "$(dirname "$0")/.." && pwd)
 site=$(realpath "$1")
 logs=${2:-$(mktemp -d)}
 mkdir -p "$logs"
@@ -22,16 +23,18 @@ stop() {
 }
 trap stop EXIT
 
-# A port of its own: the server picks a free one and says which.
-python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$logs/http.log" 2>&1 &
+# The tests' static server (tools/lib/site-server.mjs), on a port of its own that it prints.
+node --input-type=module -e 'const { serveSite } = await import(process.argv[1]);
+    console.log((await serveSite(process.argv[2])).url);' "$root/tools/lib/site-server.mjs" "$site" \
+    >"$logs/http.log" 2>&1 &
 server_pid=$!
-port=""
+url=""
 for _ in $(seq 100); do
-    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$logs/http.log" | head -n1)
-    [ -z "$port" ] || break
+    url=$(grep -m1 '^http://' "$logs/http.log" || true)
+    [ -z "$url" ] || break
     sleep 0.1
 done
-[ -n "$port" ] || { echo "browser-visit: the web server did not start" >&2; exit 1; }
+[ -n "$url" ] || { echo "browser-visit: the web server did not start" >&2; exit 1; }
 
 # Software WebGL 2 (SwiftShader through ANGLE); no sandbox as root; nothing that reaches for a
 # network this machine may not have.
@@ -39,7 +42,7 @@ screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
 chromium --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader --user-data-dir="$logs/profile" \
     --no-first-run --no-default-browser-check --disable-background-networking --disable-component-update \
     --disable-sync --disable-quic --kiosk --window-position=0,0 --window-size="${screen/x/,}" \
-    "http://127.0.0.1:$port/" >"$logs/chromium.log" 2>&1 &
+    "$url" >"$logs/chromium.log" 2>&1 &
 browser_pid=$!
 
 playing() {
