@@ -1,16 +1,19 @@
-// One frame of a scene as the demo draws it: the scene's uniforms for the window as it is now,
-// then the scene over the whole window on black, presented. For the benchmark programs; needs raylib.
+// One frame of a single scene as the demo draws it, through the demo's own frame draws: the
+// scene's uniforms for the window as it is now, then the scene over black, presented. For the
+// benchmark programs; needs raylib.
 #pragma once
 
+#include "demo_frame.hpp"
 #include "raylib.h"
-#include "scene.hpp"
 
 inline void drawSceneFrame(Scene scene, float sceneTime)
 {
-    const Vector2 resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
-    updateSceneUniforms(scene, sceneTime, resolution);
+    DemoFrame frame;
+    frame.sceneTime = sceneTime;
+    frame.resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
+    sendSceneUniforms(frame, scene, scene);
     BeginDrawing();
     ClearBackground(BLACK);
-    drawScene(scene);
+    drawScene(shownScene(frame, scene, scene));
     EndDrawing();
 }

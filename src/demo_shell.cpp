@@ -7,10 +7,9 @@
 #include <cstdio>
 
 #include "asset_file.hpp"
-#include "demo_clock.hpp"
+#include "demo_frame.hpp"
 #include "raylib.h"
 #include "scene.hpp"
-#include "scene_timeline.hpp"
 
 int runDemo()
 {
@@ -38,28 +37,30 @@ int runDemo()
     firstScene.uniforms = lookUpSceneUniforms(firstScene.shader);
     secondScene.uniforms = lookUpSceneUniforms(secondScene.shader);
 
-    DemoClock clock;
-    SceneTimeline timeline;
+    DemoState demo;
 
     while (!WindowShouldClose()) {
-        // Clock: the first frame reports 0 s, the second carries the rest of start-up.
-        advanceClock(clock, GetFrameTime());
+        // Clock: the first frame reports 0 s, the second carries the rest of start-up. The step
+        // also moves the timeline on and says what this frame shows.
+        const float frameSeconds = GetFrameTime();
+        const Vector2 resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
+        const DemoFrame frame = advanceDemoFrame(demo, frameSeconds, resolution);
 
-        // Uniforms, or the cut to the second scene.
-        Vector2 resolution = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
-        decideScene(timeline, clock, firstScene, secondScene, sceneTime(clock), resolution);
+        // Uniforms: on the cut frame the first scene still gets them, and the second scene is
+        // drawn with the values it was linked with.
+        sendSceneUniforms(frame, firstScene, secondScene);
 
         // Draw.
         BeginDrawing();
         ClearBackground(BLACK);
-        drawScene(activeScene(timeline, firstScene, secondScene));
+        drawScene(shownScene(frame, firstScene, secondScene));
 
-        // Overlay: the fade, or the black cover.
-        drawSceneOverlay(timeline, clock, monitorWidth, monitorHeight);
+        // Overlay: the fade, or the black cover, sized by the monitor.
+        drawFrameOverlay(frame, monitorWidth, monitorHeight);
 
         // Present; v-sync paces the loop and the time measured here feeds the next clock step.
         EndDrawing();
-        if (timeline.finished) break;
+        if (frame.lastFrame) break;
     }
 
     // Shutdown. Everything else lives until the process ends.

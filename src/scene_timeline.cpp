@@ -2,39 +2,26 @@
 // the header; the fade alone advances by frames.
 #include "scene_timeline.hpp"
 
-constexpr int opaqueAlpha = 255;
-
-void decideScene(SceneTimeline &timeline, DemoClock &clock, Scene firstScene, Scene secondScene, float sceneTime,
-                 Vector2 resolution)
+void cutToSecondSceneWhenDue(SceneTimeline &timeline, DemoClock &clock, float sceneTime)
 {
-    if (!timeline.secondSceneActive) updateSceneUniforms(firstScene, sceneTime, resolution);
-
     if (!timeline.secondSceneActive && sceneTime >= secondSceneSeconds) {
-        // The cut frame already draws the second scene, still holding the values it was linked
-        // with; its own time starts with the next frame.
         timeline.secondSceneActive = true;
         resetForSecondScene(clock);
-    } else if (timeline.secondSceneActive) {
-        updateSceneUniforms(secondScene, sceneTime, resolution);
     }
 }
 
-Scene activeScene(SceneTimeline timeline, Scene firstScene, Scene secondScene)
+TimelineOverlay advanceTimelineOverlay(SceneTimeline &timeline, DemoClock clock)
 {
-    return timeline.secondSceneActive ? secondScene : firstScene;
-}
-
-void drawSceneOverlay(SceneTimeline &timeline, DemoClock clock, int monitorWidth, int monitorHeight)
-{
+    TimelineOverlay overlay;
     if (!timeline.secondSceneActive && clock.wholeSeconds >= fadeStartSeconds) {
-        Color fade = {0, 0, 0, static_cast<unsigned char>(timeline.fadeLevel)};
-        DrawRectangle(0, 0, monitorWidth, monitorHeight, fade);
+        overlay.fadeLevel = timeline.fadeLevel;
         // A negative fraction marks a frame in which the clock ticked: the fade waits there.
         if (timeline.fadeLevel < opaqueAlpha && clock.fraction >= 0.0f) timeline.fadeLevel += 1;
     }
     if (timeline.secondSceneActive) {
-        if (clock.wholeSeconds >= coverStartSeconds) DrawRectangle(0, 0, monitorWidth, monitorHeight, BLACK);
+        overlay.covered = clock.wholeSeconds >= coverStartSeconds;
         // The cover is already drawn in this frame, so the last image the viewer sees is black.
         if (clock.wholeSeconds >= demoEndSeconds) timeline.finished = true;
     }
+    return overlay;
 }

@@ -123,14 +123,14 @@ Scene sceneWithId(unsigned int id)
 
 // The preview's frame at a position, drawn against a fresh stand-in; the shaders start out
 // holding nothing known, so every value must be set by the frame itself.
-Shown previewShown(PreviewPosition position, float frameSeconds, FrameView *view)
+Shown previewShown(PreviewPosition position, float frameSeconds, DemoFrame *view)
 {
     FakeScript script;
     script.screenWidth = screenWidth;
     script.screenHeight = screenHeight;
     resetFake(script);
-    *view = drawDemoFrame(position, frameSeconds, sceneWithId(firstSceneId), sceneWithId(secondSceneId), screenWidth,
-                          screenHeight);
+    *view = drawPreviewFrame(position, frameSeconds, sceneWithId(firstSceneId), sceneWithId(secondSceneId), screenWidth,
+                             screenHeight);
     return shownByFrame(fakeCalls(), NAN)[0];
 }
 
@@ -164,25 +164,26 @@ TEST_P(PreviewAgainstDemo, SeekingToAFrameShowsWhatTheDemoShowsOnIt)
     frames.push_back(marks.lastFrame);
     std::sort(frames.begin(), frames.end());
 
-    // Playing frame by frame gets to the same state as seeking, on the way to every frame.
+    // Playing on frame by frame from the frame before, and seeking from the start, both show
+    // what the demo shows.
     PreviewPosition played;
     for (long frame : frames) {
         while (played.frame < frame) played = nextPosition(played, seconds);
-        const PreviewPosition sought = seekToFrame(frame, seconds);
-        EXPECT_EQ(sought.clock.wholeSeconds, played.clock.wholeSeconds) << "frame " << frame;
-        EXPECT_EQ(sought.clock.fraction, played.clock.fraction) << "frame " << frame;
-        EXPECT_EQ(sought.timeline.fadeLevel, played.timeline.fadeLevel) << "frame " << frame;
-        EXPECT_EQ(sought.timeline.secondSceneActive, played.timeline.secondSceneActive) << "frame " << frame;
-
-        FrameView view;
-        const Shown preview = previewShown(sought, seconds, &view);
         const Shown wanted = demo.shown.at(static_cast<int>(frame));
+        DemoFrame playedView;
+        EXPECT_EQ(previewShown(played, seconds, &playedView), wanted) << "played to frame " << frame;
+
+        DemoFrame view;
+        const Shown preview = previewShown(seekToFrame(frame, seconds), seconds, &view);
         EXPECT_EQ(preview, wanted) << "frame " << frame << " at " << rate << " frames/s";
-        EXPECT_EQ(view.secondScene, wanted.shader == secondSceneId) << "frame " << frame;
-        EXPECT_EQ(view.cutFrame, frame == marks.cutFrame) << "frame " << frame;
-        EXPECT_EQ(view.sceneTime, wanted.time) << "frame " << frame;
-        EXPECT_EQ(view.fadeLevel, view.secondScene ? -1 : wanted.blackAlpha) << "frame " << frame;
-        EXPECT_EQ(view.covered, view.secondScene && wanted.blackAlpha == 255) << "frame " << frame;
+        EXPECT_EQ(view.showsSecondScene, wanted.shader == secondSceneId) << "frame " << frame;
+        EXPECT_EQ(isCutFrame(view), frame == marks.cutFrame) << "frame " << frame;
+        // The cut frame hands its time to the first scene, not to the one it shows.
+        if (!isCutFrame(view)) {
+            EXPECT_EQ(view.sceneTime, wanted.time) << "frame " << frame;
+        }
+        EXPECT_EQ(view.overlay.fadeLevel, view.showsSecondScene ? -1 : wanted.blackAlpha) << "frame " << frame;
+        EXPECT_EQ(view.overlay.covered, view.showsSecondScene && wanted.blackAlpha == 255) << "frame " << frame;
         EXPECT_EQ(view.lastFrame, frame == marks.lastFrame) << "frame " << frame;
     }
 }
@@ -201,11 +202,11 @@ TEST(PreviewFrames, FrameZeroIsTheDemosFirstFrameAtZeroSeconds)
     const float seconds = frameSecondsAt(60);
     const DemoRun demo = runDemoAt(60, true);
     for (long frame : {0L, 1L, 59L, 60L, 61L, 1830L, 1831L, 1832L}) {
-        FrameView view;
+        DemoFrame view;
         const Shown preview = previewShown(seekToFrame(frame, seconds), seconds, &view);
         EXPECT_EQ(preview, demo.shown.at(static_cast<int>(frame) + 1)) << "frame " << frame;
     }
-    FrameView view;
+    DemoFrame view;
     previewShown(seekToFrame(0, seconds), seconds, &view);
     EXPECT_EQ(view.sceneTime, 0.0f);
 }

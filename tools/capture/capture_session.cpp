@@ -1,8 +1,8 @@
 // The capture's side of the demo's raylib calls, substituted at link time (GNU ld --wrap) for
 // this program only: every frame lasts exactly 1/rate s, each finished frame is read back before
 // it is presented and piped to the encoder, and the sound goes into the file, not to a device.
-// A failed capture ends the demo's loop through WindowShouldClose. BeginShaderMode and
-// DrawRectangle are only watched, to name the phase in the progress report.
+// A failed capture ends the demo's loop through WindowShouldClose. The progress report names
+// the phase from the demo's own frame step, run beside the demo on the same frame times.
 #include "capture_session.hpp"
 
 #include <chrono>
@@ -10,10 +10,10 @@
 
 #include <unistd.h>
 
+#include "demo_frame.hpp"
 #include "ffmpeg_encoder.hpp"
 #include "raylib.h"
 #include "rlgl.h"
-#include "scene_timeline.hpp"
 
 using CaptureClock = std::chrono::steady_clock;
 
@@ -28,9 +28,9 @@ struct CaptureRun {
     bool trackPlayed = false;
     CaptureClock::time_point started;
     // What the frame being drawn shows, for the progress report.
-    unsigned int firstSceneShader = 0;
-    bool secondSceneDrawn = false;
-    int overlayAlpha = -1;  // the black drawn over the scene, -1 for none
+    DemoState demo;
+    DemoFrame frame;
+    long expectedFrames = 0;
 };
 
 static CaptureRun run;
@@ -43,6 +43,8 @@ void beginCapture(CaptureSettings settings)
     run.frameSeconds = static_cast<float>(1.0 / settings.framesPerSecond);
     run.videoPath = settings.outputPath + ".video.mp4";
     run.started = CaptureClock::now();
+    // The timeline's marks count frame 0 at 0 s; here it lasts a frame time like the rest.
+    run.expectedFrames = findTimelineMarks(run.frameSeconds).lastFrame + 1;
 }
 
 static double secondsSince(CaptureClock::time_point start)
@@ -58,11 +60,13 @@ static void printMinutes(char *text, size_t size, double seconds)
 
 static void printPhase(char *text, size_t size)
 {
-    const bool covered = run.overlayAlpha >= 0;
-    if (run.secondSceneDrawn) {
-        std::snprintf(text, size, "%s", covered ? "cover" : "second scene");
-    } else if (covered) {
-        std::snprintf(text, size, "fade %d/255", run.overlayAlpha);
+    const DemoFrame frame = run.frame;
+    if (frame.overlay.covered) {
+        std::snprintf(text, size, "cover");
+    } else if (frame.showsSecondScene) {
+        std::snprintf(text, size, "second scene");
+    } else if (frame.overlay.fadeLevel >= 0) {
+        std::snprintf(text, size, "fade %d/255", frame.overlay.fadeLevel);
     } else {
         std::snprintf(text, size, "first scene");
     }
@@ -72,12 +76,9 @@ static void printPhase(char *text, size_t size)
 static void reportProgress()
 {
     if (run.frameCount % run.settings.framesPerSecond != 0) return;
-    // Every counted second of the demo lasts one frame more than a second.
-    const long demoSeconds = static_cast<long>(secondSceneSeconds + demoEndSeconds);
-    const long expectedFrames = demoSeconds * (run.settings.framesPerSecond + 1);
     const double elapsed = secondsSince(run.started);
     const double framesPerSecond = static_cast<double>(run.frameCount) / elapsed;
-    const double left = static_cast<double>(expectedFrames - run.frameCount) / framesPerSecond;
+    const double left = static_cast<double>(run.expectedFrames - run.frameCount) / framesPerSecond;
     char phase[32];
     char videoTime[32];
     char timeLeft[32];
@@ -144,11 +145,11 @@ extern "C" {
 
 void __real_EndDrawing(void);
 bool __real_WindowShouldClose(void);
-void __real_BeginShaderMode(Shader shader);
-void __real_DrawRectangle(int posX, int posY, int width, int height, Color color);
 
+// The demo asks once a frame, before its own step.
 float __wrap_GetFrameTime(void)
 {
+    run.frame = advanceDemoFrame(run.demo, run.frameSeconds, Vector2{0.0f, 0.0f});
     return run.frameSeconds;
 }
 
@@ -158,7 +159,6 @@ void __wrap_EndDrawing(void)
     rlDrawRenderBatchActive();
     if (!run.failed) captureFrame();
     __real_EndDrawing();
-    run.overlayAlpha = -1;
 }
 
 bool __wrap_WindowShouldClose(void)
@@ -183,18 +183,5 @@ Sound __wrap_LoadSound(const char *fileName)
 void __wrap_PlaySound(Sound)
 {
     run.trackPlayed = true;
-}
-
-void __wrap_BeginShaderMode(Shader shader)
-{
-    if (run.firstSceneShader == 0) run.firstSceneShader = shader.id;
-    if (shader.id != run.firstSceneShader) run.secondSceneDrawn = true;
-    __real_BeginShaderMode(shader);
-}
-
-void __wrap_DrawRectangle(int posX, int posY, int width, int height, Color color)
-{
-    if (color.r == 0 && color.g == 0 && color.b == 0) run.overlayAlpha = color.a;
-    __real_DrawRectangle(posX, posY, width, height, color);
 }
 }

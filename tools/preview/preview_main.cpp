@@ -240,8 +240,8 @@ static void drawPreview(const Preview &preview)
     BeginDrawing();
     ClearBackground(BLACK);
     OverlayState overlay;
-    overlay.view = drawDemoFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
-                                 preview.scenes[1].scene, width, height);
+    overlay.view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
+                                    preview.scenes[1].scene, width, height);
     overlay.frame = preview.position.frame;
     overlay.marks = preview.marks;
     overlay.framesPerSecond = preview.framesPerSecond;

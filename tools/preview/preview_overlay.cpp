@@ -93,6 +93,14 @@ int drawMessages(const std::vector<std::string> &messages, Color panel, Color ti
     return top + panelHeight + layout.margin;
 }
 
+// A mark's label from the timeline's own figure, such as "fade 25".
+std::string markLabel(const char *event, float countedSeconds)
+{
+    char label[32];
+    std::snprintf(label, sizeof label, "%s %g", event, static_cast<double>(countedSeconds));
+    return label;
+}
+
 // The bar's x for a frame.
 int barX(long frame, long lastFrame, int left, int right)
 {
@@ -136,24 +144,30 @@ void drawTimeline(const OverlayState &state, int width, int height, Layout layou
     DrawRectangleGradientH(fadeX, barTop, cutX - fadeX, barHeight, firstSceneColor, blackedColor);
     DrawRectangle(cutX, barTop, coverX - cutX, barHeight, secondSceneColor);
     DrawRectangle(coverX, barTop, right - coverX, barHeight, blackedColor);
-    drawMark("fade 25", marks.fadeFrame, true, state, left, right, barTop, barHeight, layout);
-    drawMark("cut 30", marks.cutFrame, false, state, left, right, barTop, barHeight, layout);
-    drawMark("cover 20", marks.coverFrame, true, state, left, right, barTop, barHeight, layout);
-    drawMark("end 29", marks.lastFrame, true, state, left, right, barTop, barHeight, layout);
+    drawMark(markLabel("fade", fadeStartSeconds).c_str(), marks.fadeFrame, true, state, left, right, barTop, barHeight,
+             layout);
+    drawMark(markLabel("cut", secondSceneSeconds).c_str(), marks.cutFrame, false, state, left, right, barTop, barHeight,
+             layout);
+    drawMark(markLabel("cover", coverStartSeconds).c_str(), marks.coverFrame, true, state, left, right, barTop,
+             barHeight, layout);
+    drawMark(markLabel("end", demoEndSeconds).c_str(), marks.lastFrame, true, state, left, right, barTop, barHeight,
+             layout);
     const int headX = barX(state.frame, marks.lastFrame, left, right);
     DrawRectangle(headX - layout.scale, barTop - 4 * layout.scale, 2 * layout.scale, barHeight + 8 * layout.scale,
                   playheadColor);
 
     // Where the play head is, in the demo's terms.
-    const FrameView &view = state.view;
+    const DemoFrame &view = state.view;
     char where[256];
     char fade[32] = "";
-    if (view.fadeLevel >= 0) std::snprintf(fade, sizeof fade, "   fade %d/255", view.fadeLevel);
-    const char *event = view.cutFrame ? "   cut frame (iTime 0, iResolution 0x0)" : view.covered ? "   covered" : "";
+    if (view.overlay.fadeLevel >= 0) std::snprintf(fade, sizeof fade, "   fade %d/255", view.overlay.fadeLevel);
+    const bool cut = isCutFrame(view);
+    const char *event = cut ? "   cut frame (iTime 0, iResolution 0x0)" : view.overlay.covered ? "   covered" : "";
+    const float shownTime = cut ? 0.0f : view.sceneTime;
     std::snprintf(where, sizeof where,
                   "%s   frame %ld/%ld   scene %d   iTime %.3f s   counted %d s%s%s%s   %d frames/s",
-                  state.playing ? "playing" : "paused", state.frame, marks.lastFrame, view.secondScene ? 2 : 1,
-                  static_cast<double>(view.sceneTime), static_cast<int>(view.countedSeconds), fade, event,
+                  state.playing ? "playing" : "paused", state.frame, marks.lastFrame, view.showsSecondScene ? 2 : 1,
+                  static_cast<double>(shownTime), static_cast<int>(view.countedSeconds), fade, event,
                   view.lastFrame ? "   last frame" : "", state.framesPerSecond);
     DrawText(where, left, statusY, layout.fontSize, textColor);
     if (helpFits) DrawText(help.c_str(), left, helpY, layout.fontSize, quietColor);

@@ -10,7 +10,7 @@
 
 struct OverlayState {
     long frame = 0;
-    FrameView view;
+    DemoFrame view;  // what the demo's frame at the play head shows
     TimelineMarks marks;
     int framesPerSecond = 60;
     bool playing = false;
