@@ -5,8 +5,8 @@
 # of the machine to docs/benchmarks.md, with a plot of the frame times over one whole run of the
 # demo in docs/frame-times.png. It prints figures and never fails because the machine is slow.
 # Needs a build (tools/setup.sh), what tools/lib/session.sh needs, and python3-matplotlib.
-# Usage: bench/run.sh [-b BUILD] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
-#   -b  the build folder (default build)
+# Usage: bench/run.sh [-p PRESET] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
+#   -p  the build, by its preset in CMakePresets.json (default: default)
 #   -r  runs of each measurement (default 5)
 #   -m  moments of each scene timed for the frame cost (default 40)
 #   -s  the virtual screen the demo and the bare window fill (default 1280x720)
@@ -17,16 +17,16 @@ set -euo pipefail
 export LC_ALL=C  # a decimal point in bash's EPOCHREALTIME and in every figure
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/lib/report.sh"
-build=$root/build
+source "$root/tools/lib/args.sh"
+preset=default
 runs=5
 moments=40
 screen=1280x720
 out=$root/docs
 quick=""
-while getopts "b:r:m:s:o:qh" option; do
+while getopts "p:r:m:s:o:qh" option; do
     case $option in
-    b) build=$OPTARG ;;
+    p) preset=$OPTARG ;;
     r) runs=$OPTARG ;;
     m) moments=$OPTARG ;;
     s) screen=$OPTARG ;;
@@ -36,7 +36,7 @@ while getopts "b:r:m:s:o:qh" option; do
     *) usage >&2; exit 2 ;;
     esac
 done
-build=$(realpath "$build")
+build=$(preset_folder "$preset")
 frame_cost_sizes=("1280 720" "1920 1080")
 frame_cost_screen=1920x1080
 steady_after_s=3       # steady memory is read this long after the first scene frame

@@ -4,17 +4,17 @@
 # what they report: the swaps of the demo and of the bare window were stamped, every table has
 # its rows with figures in them, the dropout table among them, which the benchmark's page keeps,
 # and the plot is a picture. Slowness, and sound dropped under load, are never a failure here.
-# Usage: check-quick-bench.sh SOURCE-DIR BUILD-DIR OUT-DIR
+# Usage: check-quick-bench.sh SOURCE-DIR PRESET OUT-DIR
 set -euo pipefail
 
 source_dir=$1
-build=$2
+preset=$2
 out=$3
 rm -rf "$out"
 mkdir -p "$out"
 for script in dropouts run; do
     status=0
-    "$source_dir/bench/$script.sh" -q -b "$build" -o "$out" >"$out/$script.log" 2>&1 || status=$?
+    "$source_dir/bench/$script.sh" -q -p "$preset" -o "$out" >"$out/$script.log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         cat "$out/$script.log" >&2
         echo "FAIL  bench/$script.sh -q ended with status $status" >&2

@@ -3,12 +3,12 @@
 # out of range are refused before any display starts; an interrupted capture, and one whose
 # files cannot grow (a full disk, as a file size limit makes it), leave no video, partial or
 # intermediate file behind.
-# Usage: capture-odd-inputs.sh CHECKOUT BUILD WORK
+# Usage: capture-odd-inputs.sh CHECKOUT PRESET WORK
 set -euo pipefail
 
 source "$(dirname "$0")/rows.sh"
 rows_begin "$@"
-capture=("$checkout/tools/capture.sh" -b "$build")
+capture=("$checkout/tools/capture.sh" -p "$preset")
 
 row "an odd width and height" 2 "each side even" "$out" "${capture[@]}" -s 7x5 -o "$out/odd.mp4"
 row "one pixel" 2 "each side even and from 2 to 8192" "$out" "${capture[@]}" -s 1x1 -o "$out/one.mp4"

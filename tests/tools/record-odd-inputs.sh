@@ -6,7 +6,7 @@ set -euo pipefail
 
 source "$(dirname "$0")/rows.sh"
 rows_begin "$@"
-record=("$checkout/tools/record.sh" -b "$build")
+record=("$checkout/tools/record.sh" -p "$preset")
 
 row "a still after the run's end" 2 "the still time \"999\" is not a number of seconds from 0 to 59" "$out" \
     "${record[@]}" -o "$out" -t 999

@@ -3,10 +3,11 @@
 # tools/lib/report.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/report.sh"
 
-# rows_begin CHECKOUT BUILD WORK: sets checkout, build, work and out (an empty folder in work).
+# rows_begin CHECKOUT PRESET WORK: sets checkout, preset (the build the tools run, by its
+# preset), work and out (an empty folder in work).
 rows_begin() {
     checkout=$1
-    build=$2
+    preset=$2
     work=$3
     out=$work/out
     rm -rf "$work"
