@@ -35,17 +35,16 @@ expect_row() {
     row="^\| $label( \| $figure){$cells} \|"
     grep -Eq "$row" "$page" && echo "ok    row: $label" || fail "no row \"$label\" with $cells figures in $page"
 }
-# Start-up: the bare window, then the demo and the demo with the track's old form, each with its ratio.
-expect_row "the window's own first frame \(black\)" 5
-expect_row "the first frame drawn: the first scene; the bare window's flat fill" 5
-expect_row "the first frame with light on screen" 5
-expect_row "the first frame drawn, in CPU time of all the program's threads" 5
+# Start-up: the bare window, then the demo with its ratio to it.
+expect_row "the window's own first frame \(black\)" 3
+expect_row "the first frame drawn: the first scene; the bare window's flat fill" 3
+expect_row "the first frame with light on screen" 3
+expect_row "the first frame drawn, in CPU time of all the program's threads" 3
 expect_row "to the first frame presented" 1
+grep -Eq "^Escape ends the demo $figure s after it is pressed" "$page" && echo "ok    Escape to the end: a figure" ||
+    fail "no time from Escape to the end in $page"
 for frame in "first scene, the next frame" "second scene, its first frame" "second scene, the next frame"; do
     expect_row "$frame" 2
-done
-for variant in "as shipped" "padded with silence to a minute" "resampled to 44.1 kHz" "both: the old form"; do
-    expect_row "$variant" 4
 done
 for scene in beam2 beam3; do
     for size in 128x72 192x108; do
@@ -55,7 +54,6 @@ done
 expect_row "beam3, one searchlight \| 128x72" 6
 expect_row "bare window" 2
 expect_row "demo" 3
-expect_row "demo, the track's old form" 3
 # Dropouts: one run of the Linux program at no load; its count and the milliseconds it lost.
 grep -Eq '^\| 0 \| [0-9]+ \([0-9]+ ms\) \|$' "$page" && echo "ok    row: dropouts at no load" ||
     fail "no dropout row for no load in $page"
