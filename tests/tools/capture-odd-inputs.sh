@@ -18,7 +18,7 @@ row "a rate above 1000" 2 "the rate \"1001\" is not" "$out" "${capture[@]}" -s 1
 row "a rate of 0" 2 "from 1 to 1000" "$out" "${capture[@]}" -s 160x90 -r 0 -o "$out/still.mp4"
 row "an argument too many" 2 "unexpected argument" "$out" "${capture[@]}" -s 160x90 extra
 row "an interrupted capture" 143 "stopped; nothing written" "$out" \
-    interrupted 8 "${capture[@]}" -s 160x90 -r 64 -o "$out/interrupted.mp4"
+    interrupted "capture: frame " "${capture[@]}" -s 160x90 -r 64 -o "$out/interrupted.mp4"
 row "a disk that fills up" 1 "nothing written" "$out" \
     bash -c 'ulimit -f 64 && exec "$@"' _ "${capture[@]}" -s 160x90 -r 64 -o "$out/full.mp4"
 videos=$(find "$out" -name '*.mp4')
