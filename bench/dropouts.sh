@@ -15,10 +15,10 @@
 # Needs a build (tools/setup.sh), the Windows build (tools/build-windows.sh) for wine, the web
 # build (tools/build-web.sh) and chromium for the browser, stress-ng, and what
 # tools/lib/session.sh needs.
-# Usage: bench/dropouts.sh [-b BUILD] [-w WINDOWS-BUILD] [-W WEB-BUILD] [-l LOADS] [-r RUNS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
-#   -b  the build folder (default build)
-#   -w  the Windows build folder (default build-windows); "-w none" leaves wine out
-#   -W  the web build folder (default build-web); "-W none" leaves the browser out
+# Usage: bench/dropouts.sh [-p PRESET] [-w WINDOWS-PRESET] [-W WEB-PRESET] [-l LOADS] [-r RUNS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
+#   -p  the build, by its preset in CMakePresets.json (default: default)
+#   -w  the Windows build's preset (default windows); "-w none" leaves wine out
+#   -W  the web build's preset (default web); "-W none" leaves the browser out
 #   -l  busy workers per core, the loads measured (default "0 1 2 4")
 #   -r  runs of each program at each load (default 1)
 #   -s  the virtual screen the demo fills (default 320x180, as the end-to-end tests)
@@ -28,20 +28,20 @@ set -euo pipefail
 export LC_ALL=C
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/lib/report.sh"
-build=$root/build
-windows_build=$root/build-windows
-web_build=$root/build-web
+source "$root/tools/lib/args.sh"
+preset=default
+windows_preset=windows
+web_preset=web
 loads="0 1 2 4"
 runs=1
 screen=320x180
 out=$root/docs
 quick=""
-while getopts "b:w:W:l:r:s:o:qh" option; do
+while getopts "p:w:W:l:r:s:o:qh" option; do
     case $option in
-    b) build=$OPTARG ;;
-    w) windows_build=$OPTARG ;;
-    W) web_build=$OPTARG ;;
+    p) preset=$OPTARG ;;
+    w) windows_preset=$OPTARG ;;
+    W) web_preset=$OPTARG ;;
     l) loads=$OPTARG ;;
     r) runs=$OPTARG ;;
     s) screen=$OPTARG ;;
@@ -52,7 +52,11 @@ while getopts "b:w:W:l:r:s:o:qh" option; do
     esac
 done
 [ $OPTIND -gt $# ] || { usage >&2; exit 2; }
-build=$(realpath "$build")
+build=$(preset_folder "$preset")
+windows_build=none
+[ "$windows_preset" = none ] || windows_build=$(preset_folder "$windows_preset")
+web_build=none
+[ "$web_preset" = none ] || web_build=$(preset_folder "$web_preset")
 sound_rate=48000  # what most desktop sound devices run at, and the track's own rate
 run_limit_s=300   # a demo still running after this is stopped; its recording is analysed
 track=$root/assets/sfx/ambient.mp3

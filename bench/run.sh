@@ -5,8 +5,8 @@
 # of the machine to docs/benchmarks.md, with a plot of the frame times over one whole run of the
 # demo in docs/frame-times.png. It prints figures and never fails because the machine is slow.
 # Needs a build (tools/setup.sh), what tools/lib/session.sh needs, and python3-matplotlib.
-# Usage: bench/run.sh [-b BUILD] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
-#   -b  the build folder (default build)
+# Usage: bench/run.sh [-p PRESET] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
+#   -p  the build, by its preset in CMakePresets.json (default: default)
 #   -r  runs of each measurement (default 5)
 #   -m  moments of each scene timed for the frame cost (default 40)
 #   -s  the virtual screen the demo and the bare window fill (default 1280x720)
@@ -17,16 +17,16 @@ set -euo pipefail
 export LC_ALL=C  # a decimal point in bash's EPOCHREALTIME and in every figure
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/lib/report.sh"
-build=$root/build
+source "$root/tools/lib/args.sh"
+preset=default
 runs=5
 moments=40
 screen=1280x720
 out=$root/docs
 quick=""
-while getopts "b:r:m:s:o:qh" option; do
+while getopts "p:r:m:s:o:qh" option; do
     case $option in
-    b) build=$OPTARG ;;
+    p) preset=$OPTARG ;;
     r) runs=$OPTARG ;;
     m) moments=$OPTARG ;;
     s) screen=$OPTARG ;;
@@ -36,7 +36,7 @@ while getopts "b:r:m:s:o:qh" option; do
     *) usage >&2; exit 2 ;;
     esac
 done
-build=$(realpath "$build")
+build=$(preset_folder "$preset")
 frame_cost_sizes=("1280 720" "1920 1080")
 frame_cost_screen=1920x1080
 steady_after_s=3       # steady memory is read this long after the first scene frame
@@ -94,9 +94,8 @@ machine=$scratch/machine.txt
 } >"$machine"
 
 # --- Track variants in the scratch folder, each in a folder laid out as assets/ ---------------
-# as-shipped: the track itself, made at the device's rate and ending with the music; the others
-# are made from it: 48khz-minute padded with silence to a minute, 44khz resampled to 44.1 kHz,
-# old-form both, as the track was first made; ten-minutes: the track ten times over.
+# as-shipped: the track itself; ten-minutes: the track ten times over, for what a longer track
+# costs in memory.
 make_variant() {
     local name=$1 folder=$scratch/variants/$1
     mkdir -p "$folder/sfx"
@@ -104,23 +103,9 @@ make_variant() {
     echo "$folder"
 }
 track=$root/assets/sfx/ambient.mp3
-old_form_s=60
-old_form_rate=44100
 ln -s "$track" "$(make_variant as-shipped)/sfx/ambient.mp3"
 echo "track_length_s	$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$track")" >>"$machine"
 echo "track_rate	$(ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of csv=p=0 "$track")" >>"$machine"
-echo "old_form_length_s	$old_form_s" >>"$machine"
-echo "old_form_rate	$old_form_rate" >>"$machine"
-# re_encode <variant> <ffmpeg options...>: the track decoded, changed and encoded as
-# tools/make-score.sh encodes it (192 kbit/s).
-re_encode() {
-    local name=$1
-    shift
-    ffmpeg -nostdin -v error -i "$track" "$@" -c:a libmp3lame -b:a 192k "$(make_variant "$name")/sfx/ambient.mp3"
-}
-re_encode 48khz-minute -af "apad=whole_dur=$old_form_s"
-re_encode 44khz -ar "$old_form_rate"
-re_encode old-form -af "apad=whole_dur=$old_form_s" -ar "$old_form_rate"
 [ -n "$quick" ] || ffmpeg -nostdin -v error -stream_loop 9 -i "$track" -c copy "$(make_variant ten-minutes)/sfx/ambient.mp3"
 
 # --- Frame cost: each scene against a flat fill, at each size, on a display that holds both ---
@@ -178,7 +163,8 @@ wait_for_drawn_frame() {
 
 # measure_run <name> <folder> <program> [args...]: starts the program with its swaps stamped;
 # a few seconds after its first drawn frame, notes its peak and current resident memory in
-# memory.txt and stops it.
+# memory.txt and stops it: the demo with Escape, as a viewer quits it (quit_with_escape), the
+# bare window, which has no keys, by its id.
 measure_run() {
     local name=$1
     launch_stamped "$@"
@@ -186,7 +172,27 @@ measure_run() {
     sleep "$steady_after_s"
     awk -v name="$name" '/^VmHWM:/ { peak = $2 } /^VmRSS:/ { now = $2 } END { print name, peak, now }' \
         "/proc/$demo_pid/status" >>"$scratch/memory.txt"
-    demo_stop
+    if [[ $name == demo-* ]]; then quit_with_escape "$name"; else demo_stop; fi
+}
+
+# quit_with_escape <name>: presses Escape and notes in quit.txt how long the program took to end
+# after it, which the tests only bound; one still running after half a minute is stopped.
+quit_with_escape() {
+    local pressed waited=0
+    pressed=$EPOCHREALTIME
+    xdotool key Escape
+    while kill -0 "$demo_pid" 2>/dev/null && [ "$waited" -lt 3000 ]; do
+        sleep 0.01
+        waited=$((waited + 1))
+    done
+    if kill -0 "$demo_pid" 2>/dev/null; then
+        note "$1 was still running 30 s after Escape; stopped"
+        demo_stop
+        return
+    fi
+    echo "$1 $(awk -v a="$pressed" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')" >>"$scratch/quit.txt"
+    wait "$demo_pid" 2>/dev/null || true
+    demo_pid=""
 }
 
 # warm_up <name> <folder> <program> [args...]: runs the program to its first drawn frame, untimed.
@@ -196,8 +202,8 @@ warm_up() {
     demo_stop
 }
 
-# The demo with the track as shipped and with its old form, taking turns in every run.
-other_variants=(old-form)
+# The demo with the track as shipped and with the ten-minute track, taking turns in every run.
+other_variants=()
 [ -n "$quick" ] || other_variants+=(ten-minutes)
 warm_up warm-up-bare "$scratch" "$bare" 3600
 warm_up warm-up-demo "$scratch/variants/as-shipped" "$program"
@@ -210,12 +216,10 @@ for run in $(seq "$runs"); do
     done
 done
 
-note "start-up steps with each copy of the track, and with an empty shader cache; runs: $runs"
+note "start-up steps, with the shader cache warm and empty; runs: $runs"
 for run in $(seq "$runs"); do
-    for variant in as-shipped 48khz-minute 44khz old-form; do
-        (cd "$scratch/variants/$variant" && exec "$steps") >"$scratch/steps/$variant-$run.txt" \
-            2>"$scratch/logs/steps-$variant-$run.log"
-    done
+    (cd "$scratch/variants/as-shipped" && exec "$steps") >"$scratch/steps/as-shipped-$run.txt" \
+        2>"$scratch/logs/steps-as-shipped-$run.log"
     (cd "$scratch/variants/as-shipped" && MESA_SHADER_CACHE_DIR=$scratch/empty-shader-cache-$run exec "$steps") \
         >"$scratch/steps/empty-shader-cache-$run.txt" 2>"$scratch/logs/steps-empty-shader-cache-$run.log"
 done

@@ -14,13 +14,13 @@
 # the converted sound (MB) and the growth of resident and peak resident memory (MB).
 # Needs a build with its benchmark (tools/setup.sh), sox, lame, and what tools/lib/session.sh
 # needs.
-# Usage: bench/smallest-frames.sh [-b BUILD]
-#   -b  the build folder whose bench/startup_steps runs (default: build/)
+# Usage: bench/smallest-frames.sh [-p PRESET]
+#   -p  the build whose bench/startup_steps runs, by its preset in CMakePresets.json (default: default)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
-read_build_option "$@"
+read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
 steps=$build/bench/startup_steps

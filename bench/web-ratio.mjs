@@ -6,11 +6,12 @@
 // section of docs/benchmarks.md, writes it to docs/benchmarks-web.md, and puts it in place of
 // the same section in docs/benchmarks.md (bench/report.py takes it from there when bench/run.sh
 // remakes that page). Never fails because the machine is slow. Node only, no packages.
-// Usage: node bench/web-ratio.mjs [-b WEB-BUILD] [-o FOLDER] [-s WIDTHxHEIGHT] [-q] [-h]
-//   -b  the web build (default build-web; tools/build-web.sh makes it)
+// Usage: node bench/web-ratio.mjs [-p WEB-PRESET] [-o FOLDER] [-s WIDTHxHEIGHT] [-q] [-h]
+//   -p  the web build, by its preset in CMakePresets.json (default web; tools/build-web.sh makes it)
 //   -o  where benchmarks.md and benchmarks-web.md are (default docs)
 //   -s  the page's size in CSS pixels (default 320x180)
 //   -q  a quick check that the measurement works: a tiny page, the first scene's first switches
+import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -21,11 +22,11 @@ import { pageProbe } from '../tools/lib/page-probe.mjs';
 import { serveSite } from '../tools/lib/site-server.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const options = { build: join(root, 'build-web'), out: join(root, 'docs'), size: '320x180', quick: false };
+const options = { preset: 'web', out: join(root, 'docs'), size: '320x180', quick: false };
 const args = process.argv.slice(2);
 for (let i = 0; i < args.length; i++) {
     const flag = args[i];
-    if (flag === '-b') options.build = resolve(args[++i]);
+    if (flag === '-p') options.preset = args[++i];
     else if (flag === '-o') options.out = resolve(args[++i]);
     else if (flag === '-s') options.size = args[++i];
     else if (flag === '-q') options.quick = true;
@@ -35,6 +36,13 @@ for (let i = 0; i < args.length; i++) {
     }
 }
 if (options.quick) options.size = '80x45';
+// The build folder is the preset's, as every script reads it (tools/lib/preset_folder.py).
+const presetFolder = join(root, 'tools', 'lib', 'preset_folder.py');
+try {
+    options.build = execFileSync('python3', [presetFolder, options.preset], { encoding: 'utf8' }).trim();
+} catch {
+    process.exit(2);
+}
 const [width, height] = options.size.split('x').map(Number);
 const site = join(options.build, 'site');
 if (!existsSync(join(site, 'index.html'))) {

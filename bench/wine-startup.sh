@@ -4,18 +4,19 @@
 # cold (its server and helper processes start with the program, as in the tests) and warm
 # (already running, as a Windows desktop is). One run of each; each is quit with Escape.
 # Needs what the windows tests need, and the Windows program (tools/build-windows.sh).
-# Usage: bench/wine-startup.sh [-b BUILD]
-#   -b  the build folder of the Linux program to set against (default: build/)
+# Usage: bench/wine-startup.sh [-p PRESET]
+#   -p  the build of the Linux program to set against, by its preset in CMakePresets.json
+#       (default: default); the Windows program is the windows preset's
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/demo.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/wine.sh"
-read_build_option "$@"
+read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
-windows_build=$root/build-windows
+windows_build=$(preset_folder windows)
 
 work=$(mktemp -d /tmp/morvask-wine-startup.XXXXXX)
 export WINEPREFIX=$work/wineprefix MORVASK_EXE=$windows_build/morvask.exe

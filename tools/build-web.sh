@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds the demo for web browsers (WebGL 2 and Web Audio) with Debian's emscripten: raylib for
 # the web once into the dependency cache (platform/web/ holds its patch and GLFW header), then
-# the program by the project's own CMake (the web preset, into build-web/). Needs emscripten
-# (tools/setup.sh installs it). Writes build-web/site, a static folder any web server can host,
+# the program by the project's own CMake (the web preset, into its folder). Needs emscripten
+# (tools/setup.sh installs it). Writes site/ in that folder, a static folder any web server can host,
 # and prints its files' sizes; tools/package.sh packs it into morvask-<version>-web.zip.
 # Usage: tools/build-web.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/lib/report.sh"
+source "$root/tools/lib/args.sh"
 source "$root/tools/lib/deps.sh"
 [ $# -eq 0 ] || { usage >&2; exit 2; }
-out=$root/build-web
+out=$(preset_folder web)
 
 # Debian's emscripten loads acorn from Debian's node modules, which a node installed from
 # elsewhere does not search.

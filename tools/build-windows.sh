@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program, morvask.exe (64-bit, GUI subsystem, linked statically), and
 # the scene author's preview beside it, morvask-preview.exe (a console program), with MinGW-w64
-# and the project's own CMake (the windows preset, into build-windows/). GLFW 3.4 and raylib are
+# and the project's own CMake (the windows preset, into its folder). GLFW 3.4 and raylib are
 # cross-built once, from the same Debian sources as the Linux build, into a folder of their own
 # in the dependency cache. Needs g++-mingw-w64-x86-64-posix and cmake (tools/setup.sh installs
 # them). Prints the paths of the two .exe files, morvask.exe's last.
@@ -9,10 +9,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/lib/report.sh"
+source "$root/tools/lib/args.sh"
 source "$root/tools/lib/deps.sh"
 [ $# -eq 0 ] || { usage >&2; exit 2; }
-out=$root/build-windows
+out=$(preset_folder windows)
 
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
     echo "build-windows: no MinGW-w64 cross compiler; install the Debian package g++-mingw-w64-x86-64-posix" >&2

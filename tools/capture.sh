@@ -6,8 +6,9 @@
 # video is written beside its name and renamed once whole: a failed or interrupted render leaves
 # no video, partial or intermediate file behind.
 # Needs a build (tools/setup.sh) and what tools/lib/session.sh needs for a display.
-# Usage: tools/capture.sh [-b BUILD] [-s WIDTHxHEIGHT] [-r RATE] [-o FILE]
-#   -b  the build folder whose morvask-capture renders, from assets/ (default: build/)
+# Usage: tools/capture.sh [-p PRESET] [-s WIDTHxHEIGHT] [-r RATE] [-o FILE]
+#   -p  the build whose morvask-capture renders, from assets/, by its preset in
+#       CMakePresets.json (default: default)
 #   -s  the video's size (default 1920x1080), each side even (H.264 in 4:2:0) and from 2 to
 #       8192; the display is made this size, as the demo opens full screen at the monitor's size
 #   -r  frames per second, a whole number from 1 to 1000 (default 60)
@@ -18,13 +19,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
-build=$root/build
+preset=default
 size=1920x1080
 rate=60
 output=""
-while getopts "b:s:r:o:" option; do
+while getopts "p:s:r:o:" option; do
     case $option in
-    b) build=$OPTARG ;;
+    p) preset=$OPTARG ;;
     s) size=$OPTARG ;;
     r) rate=$OPTARG ;;
     o) output=$OPTARG ;;
@@ -32,6 +33,7 @@ while getopts "b:s:r:o:" option; do
     esac
 done
 shift $((OPTIND - 1))
+build=$(preset_folder "$preset")
 [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
 is_size_in "$size" 2 8192 even || bad_argument "the size \"$size\" is not WIDTHxHEIGHT, each side even and from 2 to 8192"
 is_whole_in "$rate" 1 1000 || bad_argument "the rate \"$rate\" is not a whole number of frames a second from 1 to 1000"

@@ -9,8 +9,8 @@
 # compiles the scene as a second opinion beside the driver. Needs glslang-tools and a build for
 # the scene rules, the still renderer and the scene benchmark (run tools/setup.sh first);
 # renders on a virtual display of its own (Xvfb, Mesa).
-# Usage: tools/check-scene.sh [-b BUILD] [--] SCENE.fs...
-#   -b  the build folder whose scene_rules, scene_still and bench/scene_bench run (default: build/)
+# Usage: tools/check-scene.sh [-p PRESET] [--] SCENE.fs...
+#   -p  the build whose scene_rules, scene_still and bench/scene_bench run, by its preset in CMakePresets.json (default: default)
 #   --  ends the options, so that a scene whose name begins with a dash can follow
 # Exit status: 0 when every scene passes, 1 when one fails, 2 when the checks cannot run.
 set -euo pipefail
@@ -18,7 +18,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
-read_build_option "$@"
+read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -ge 1 ] || bad_argument "no scene to check"
 scene_rules=$build/scene_rules

@@ -5,18 +5,18 @@
 # SECONDS from its committed corpus (tools/fuzz/corpus/), the track with the MP3 dictionary.
 # A finding (a sanitizer report, a failed check, a hang, a leak, memory beyond the limit) stops
 # that target's run with the input saved, and the script fails, saying where the input is.
-# The build is the fuzz preset's, build-fuzz/. Needs what tools/setup.sh installs (clang,
+# The build is the fuzz preset's. Needs what tools/setup.sh installs (clang,
 # libclang-rt-14-dev, llvm) and tools/lib/deps.sh needs.
 # Usage: tools/fuzz.sh [-o OUT] [-t TARGET] [--build-only | --no-build] [SECONDS]
 #   OUT     where each target's run keeps the inputs it found, its log and any finding
-#           (default build-fuzz/runs)
+#           (default runs/ in the fuzz preset's build folder)
 #   TARGET  track or scene (default both, one after the other)
 #   SECONDS of fuzzing per target (default 10)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/lib/report.sh"
-build=$root/build-fuzz
+source "$root/tools/lib/args.sh"
+build=$(preset_folder fuzz)
 out=""
 targets=(track scene)
 mode="build-and-run"

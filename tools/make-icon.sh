@@ -2,14 +2,14 @@
 # Makes the demo's icon, platform/linux/morvask.png: a square frame of the first scene at
 # 16 seconds (sunlight through the window onto the floor), rendered by the still renderer and
 # scaled to 256x256. Needs a build (for the still renderer, scene_still), Xvfb and ImageMagick.
-# Usage: tools/make-icon.sh [-b BUILD]
-#   -b  the build folder whose scene_still renders (default: build/)
+# Usage: tools/make-icon.sh [-p PRESET]
+#   -p  the build whose scene_still renders, by its preset in CMakePresets.json (default: default)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
-read_build_option "$@"
+read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
 scene_still=$build/scene_still

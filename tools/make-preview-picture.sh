@@ -4,13 +4,13 @@
 # after a save of beam2.fs with a misspelt function, so the picture shows the overlay and the
 # compiler's error over the last good scene. Needs a build (tools/setup.sh), what
 # tools/lib/session.sh needs, xdotool and ImageMagick.
-# Usage: tools/make-preview-picture.sh [-b BUILD] [OUT.png]
-#   -b  the build folder whose morvask-preview runs (default: build/)
+# Usage: tools/make-preview-picture.sh [-p PRESET] [OUT.png]
+#   -p  the build whose morvask-preview runs, by its preset in CMakePresets.json (default: default)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
-read_build_option "$@"
+read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -le 1 ] || bad_argument "one picture at most"
 out=$(realpath -m "${1:-"$root/docs/preview.png"}")

@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
 # Regenerates assets/sfx/ambient.mp3: builds the score generator if needed, runs it and encodes
 # its WAV output with lame (192 kbit/s). The same sources give the same bytes on every run.
-# Usage: tools/make-score.sh [-b BUILD] [-o OUTPUT.mp3]
-#   -b  the build folder to build the generator in (default: build/, set up first if need be)
+# Usage: tools/make-score.sh [-p PRESET] [-o OUTPUT.mp3]
+#   -p  the build to build the generator in, by its preset in CMakePresets.json (default:
+#       default; set up first if need be)
 #   -o  the file to write (default: assets/sfx/ambient.mp3)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/lib/report.sh"
-build=$root/build
+source "$root/tools/lib/args.sh"
+preset=default
 output=$root/assets/sfx/ambient.mp3
-while getopts "b:o:" option; do
+while getopts "p:o:" option; do
     case $option in
-    b) build=$OPTARG ;;
+    p) preset=$OPTARG ;;
     o) output=$OPTARG ;;
     *) usage >&2; exit 2 ;;
     esac
 done
 [ $OPTIND -gt $# ] || { usage >&2; exit 2; }
+build=$(preset_folder "$preset")
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    [ "$build" = "$root/build" ] || { echo "make-score: $build is not a configured build" >&2; exit 1; }
-    "$root/tools/setup.sh"
+    "$root/tools/setup.sh" -p "$preset"
 fi
 cmake --build "$build" --target ambient_score
 

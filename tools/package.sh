@@ -15,7 +15,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd -P)
-source "$root/tools/lib/report.sh"
+source "$root/tools/lib/args.sh"
 [ $# -eq 0 ] || { [ $# -eq 1 ] && [ "$1" = --version ]; } || { usage >&2; exit 2; }
 dist=$root/dist
 
@@ -59,12 +59,12 @@ package() {
 mkdir -p "$dist"
 umask 022  # the permissions CPack gives the parts of a .deb
 "$root/tools/setup.sh" -p release
-package "$root/build-release"
+package "$(preset_folder release)"
 # The other platforms' builds go through the same install rules (platform/package.cmake).
 "$root/tools/build-windows.sh" >/dev/null
-package "$root/build-windows"
+package "$(preset_folder windows)"
 "$root/tools/build-web.sh" >/dev/null
-package "$root/build-web"
+package "$(preset_folder web)"
 ls -l "$dist"
 [ "$version" = "$(package_version 2>/dev/null)" ] ||
     echo "package: the tree changed while it was packed; the packages are marked $version" >&2

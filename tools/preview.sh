@@ -2,23 +2,24 @@
 # Starts morvask-preview, the scene author's view of the demo, on a folder of scenes and track
 # (default: assets/). Builds it first where it is not built yet (tools/setup.sh), and brings an
 # existing build up to date. Options go to the program: tools/preview.sh --rate 30 my-scenes/
-# Usage: tools/preview.sh [-b BUILD] [--rate N] [FOLDER]
-#   -b  the build folder whose morvask-preview runs (default: build/, set up first if need be)
+# Usage: tools/preview.sh [-p PRESET] [--rate N] [FOLDER]
+#   -p  the build whose morvask-preview runs, by its preset in CMakePresets.json (default:
+#       default; set up first if need be)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build
-if [ "${1:-}" = -b ]; then
-    build=${2:?tools/preview.sh: -b needs a build folder}
+source "$root/tools/lib/args.sh"
+preset=default
+if [ "${1:-}" = -p ]; then
+    [ $# -ge 2 ] || { usage >&2; exit 2; }
+    preset=$2
     shift 2
 fi
+build=$(preset_folder "$preset")
 if [ -x "$build/morvask-preview" ]; then
     cmake --build "$build" --target morvask-preview >/dev/null
-elif [ "$build" = "$root/build" ]; then
-    "$root/tools/setup.sh"
 else
-    echo "preview: no morvask-preview in $build; build it first (tools/setup.sh)" >&2
-    exit 1
+    "$root/tools/setup.sh" -p "$preset"
 fi
 
 # Without a folder among the arguments, the demo's own assets.

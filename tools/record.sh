@@ -5,8 +5,9 @@
 # Every argument is checked before the run; each file is written beside its name and renamed
 # once whole, so a failed or interrupted recording leaves no partial file, and what it lists as
 # written is there. Needs a built demo (tools/setup.sh) and what tools/lib/session.sh needs.
-# Usage: tools/record.sh [-b BUILD] [-o FOLDER] [-s WIDTHxHEIGHT] [-t SECONDS]...
-#   -b  the build folder whose morvask runs, from assets/ (default: build/)
+# Usage: tools/record.sh [-p PRESET] [-o FOLDER] [-s WIDTHxHEIGHT] [-t SECONDS]...
+#   -p  the build whose morvask runs, from assets/, by its preset in CMakePresets.json
+#       (default: default)
 #   -o  where the files go (default: out/ in the repository)
 #   -s  the virtual display the demo draws on, each side from 1 to 8192 (default 640x360, scaled
 #       to 1280x720 for the video: Mesa's software renderer keeps the demo near 60 frames a
@@ -19,14 +20,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
-build=$root/build
+preset=default
 out=$root/out
 display_size=640x360
 still_times=()
 readonly latest_still_s=59  # the run lasts 59 counted seconds, each a frame longer than a second
-while getopts "b:o:s:t:" option; do
+while getopts "p:o:s:t:" option; do
     case $option in
-    b) build=$OPTARG ;;
+    p) preset=$OPTARG ;;
     o) out=$(plain_path "$OPTARG") ;;
     s) display_size=$OPTARG ;;
     t) still_times+=("$OPTARG") ;;
@@ -34,6 +35,7 @@ while getopts "b:o:s:t:" option; do
     esac
 done
 shift $((OPTIND - 1))
+build=$(preset_folder "$preset")
 [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
 is_size_in "$display_size" 1 8192 || bad_argument "the display size \"$display_size\" is not WIDTHxHEIGHT, each side from 1 to 8192"
 for time in "${still_times[@]}"; do

@@ -4,8 +4,8 @@
 # argument is checked before anything is rendered; each picture is written beside its name and
 # renamed once whole, and the first failure ends the run, so what it lists as written is there.
 # Needs a build (for the still renderer, scene_still), Xvfb and ImageMagick.
-# Usage: tools/render-scene.sh [-b BUILD] [--] SCENE.fs OUT-DIR TIME...
-#   -b    the build folder whose scene_still renders (default: build/)
+# Usage: tools/render-scene.sh [-p PRESET] [--] SCENE.fs OUT-DIR TIME...
+#   -p    the build whose scene_still renders, by its preset in CMakePresets.json (default: default)
 #   TIME  seconds into the scene, a number from 0 up (0, 12 or 12.5)
 set -euo pipefail
 
@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
-read_build_option "$@"
+read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -ge 3 ] || bad_argument "a scene, a folder and at least one time are needed"
 scene=$(plain_path "$1")

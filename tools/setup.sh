@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # Prepares a Debian 12 machine to build and test Morvask, then configures and builds it with a
-# preset (CMakePresets.json). Installs the Debian packages it needs (as root, or through sudo),
-# builds GLFW and raylib from Debian's source packages (tools/lib/deps.sh) when no raylib 5.5 or
-# later is installed, and reuses that build. The sanitize preset builds on a GLFW and raylib
-# built with the same instrumentation (always the cached build).
-# Usage: tools/setup.sh [-p PRESET]
-#   -p  default (build/, the default), ci (build-ci/, warnings as errors), sanitize
-#       (build-sanitize/) or release (build-release/); tools/build-windows.sh and
-#       tools/build-web.sh make the windows and web presets' builds
+# preset (CMakePresets.json). Installs the Debian packages it needs (tools/lib/packages.sh; as
+# root, or through sudo), builds GLFW and raylib from Debian's source packages
+# (tools/lib/deps.sh) when no raylib 5.5 or later is installed, and reuses that build. The
+# sanitize preset builds on a GLFW and raylib built with the same instrumentation (always the
+# cached build).
+# Usage: tools/setup.sh [-p PRESET] [-d]
+#   -p  default (the default), ci (warnings as errors), sanitize or release; each builds into
+#       the folder its preset names; tools/build-windows.sh and tools/build-web.sh make the
+#       windows and web presets' builds
+#   -d  the demo only (tools/run.sh): only the packages that build, run and record it, and a
+#       build made here has no tests (one that has them keeps them)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/lib/report.sh"
+source "$root/tools/lib/args.sh"
 source "$root/tools/lib/deps.sh"
+source "$root/tools/lib/packages.sh"
 glfw_patch=$root/platform/linux/glfw-wayland-no-seat.patch
 preset=default
-while getopts "p:" option; do
+demo_only=no
+while getopts "p:d" option; do
     case $option in
     p) preset=$OPTARG ;;
+    d) demo_only=yes ;;
     *) usage >&2; exit 2 ;;
     esac
 done
@@ -35,41 +41,16 @@ sanitize)
     ;;
 *) usage >&2; exit 2 ;;
 esac
+package_groups=("${packages_demo_groups[@]}")
+[ "$demo_only" = yes ] || package_groups+=("${packages_test_groups[@]}")
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# Build tools and libraries, the sound libraries the demo opens at run time, and what the
-# tests and tools drive: a virtual display, a sound server, screen and sound capture.
-packages=(
-    cmake g++ make pkg-config dpkg-dev patch ca-certificates
-    libx11-dev libxcursor-dev libxi-dev libxinerama-dev libxrandr-dev libgl-dev libglvnd-dev
-    libwayland-dev libxkbcommon-dev
-    libgl1-mesa-dri libasound2 libpulse0
-    libgtest-dev libgmock-dev
-    xvfb xauth x11-utils xdotool wmctrl openbox
-    pulseaudio pulseaudio-utils
-    ffmpeg sox libsox-fmt-mp3 lame imagemagick glslang-tools python3-numpy fonts-dejavu-core
-    # Windows: the MinGW-w64 cross compilers (POSIX threads) and wine to run what they build.
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
-    # The web: Debian's emscripten and a browser to run the build in.
-    emscripten chromium
-    # Wayland: a headless compositor or two, a screenshot and a key for them.
-    sway grim wtype weston
-    # The Linux packages: the desktop entry checked and started as a desktop would; the Debian
-    # package's dependencies, checks, and owners when packed by a user other than root.
-    desktop-file-utils python3-gi gir1.2-glib-2.0 lintian fakeroot
-    # Benchmark plots, and busy workers that load the processor while the track's dropouts are counted.
-    python3-matplotlib stress-ng
-    # Fuzzing (tools/fuzz.sh): clang with libFuzzer and its sanitizer runtimes; llvm for the
-    # symbolizer that names the lines in a finding's stack.
-    clang libclang-rt-14-dev llvm
-)
-
 install_packages() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in $(packages_of "${package_groups[@]}"); do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -123,10 +104,20 @@ add_wayland_test_user() {
 }
 
 install_packages
-add_wayland_test_user
+# The tests need packages the demo does not (GoogleTest, node, chromium): a build for the demo
+# alone is configured without them, one configured with them keeps them, and the full set-up
+# gives them to every preset but release, which is the package's build.
+build=$(preset_folder "$preset")
+tests_args=()
+if [ "$demo_only" = yes ]; then
+    [ -f "$build/CMakeCache.txt" ] || tests_args=(-DMORVASK_BUILD_TESTS=OFF)
+elif [ "$preset" != release ]; then
+    tests_args=(-DMORVASK_BUILD_TESTS=ON)
+fi
+[ "$demo_only" = yes ] || add_wayland_test_user
 choose_raylib
 # The cache folder the presets read, wherever the set-up put it.
 export MORVASK_DEPS_CACHE=$deps_cache
 cd "$root"  # where the presets are
-cmake --preset "$preset"
+cmake --preset "$preset" "${tests_args[@]}"
 cmake --build --preset "$preset" -j"$(nproc)"

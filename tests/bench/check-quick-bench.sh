@@ -4,17 +4,17 @@
 # what they report: the swaps of the demo and of the bare window were stamped, every table has
 # its rows with figures in them, the dropout table among them, which the benchmark's page keeps,
 # and the plot is a picture. Slowness, and sound dropped under load, are never a failure here.
-# Usage: check-quick-bench.sh SOURCE-DIR BUILD-DIR OUT-DIR
+# Usage: check-quick-bench.sh SOURCE-DIR PRESET OUT-DIR
 set -euo pipefail
 
 source_dir=$1
-build=$2
+preset=$2
 out=$3
 rm -rf "$out"
 mkdir -p "$out"
 for script in dropouts run; do
     status=0
-    "$source_dir/bench/$script.sh" -q -b "$build" -o "$out" >"$out/$script.log" 2>&1 || status=$?
+    "$source_dir/bench/$script.sh" -q -p "$preset" -o "$out" >"$out/$script.log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         cat "$out/$script.log" >&2
         echo "FAIL  bench/$script.sh -q ended with status $status" >&2
@@ -35,17 +35,16 @@ expect_row() {
     row="^\| $label( \| $figure){$cells} \|"
     grep -Eq "$row" "$page" && echo "ok    row: $label" || fail "no row \"$label\" with $cells figures in $page"
 }
-# Start-up: the bare window, then the demo and the demo with the track's old form, each with its ratio.
-expect_row "the window's own first frame \(black\)" 5
-expect_row "the first frame drawn: the first scene; the bare window's flat fill" 5
-expect_row "the first frame with light on screen" 5
-expect_row "the first frame drawn, in CPU time of all the program's threads" 5
+# Start-up: the bare window, then the demo with its ratio to it.
+expect_row "the window's own first frame \(black\)" 3
+expect_row "the first frame drawn: the first scene; the bare window's flat fill" 3
+expect_row "the first frame with light on screen" 3
+expect_row "the first frame drawn, in CPU time of all the program's threads" 3
 expect_row "to the first frame presented" 1
+grep -Eq "^Escape ends the demo $figure s after it is pressed" "$page" && echo "ok    Escape to the end: a figure" ||
+    fail "no time from Escape to the end in $page"
 for frame in "first scene, the next frame" "second scene, its first frame" "second scene, the next frame"; do
     expect_row "$frame" 2
-done
-for variant in "as shipped" "padded with silence to a minute" "resampled to 44.1 kHz" "both: the old form"; do
-    expect_row "$variant" 4
 done
 for scene in beam2 beam3; do
     for size in 128x72 192x108; do
@@ -55,7 +54,6 @@ done
 expect_row "beam3, one searchlight \| 128x72" 6
 expect_row "bare window" 2
 expect_row "demo" 3
-expect_row "demo, the track's old form" 3
 # Dropouts: one run of the Linux program at no load; its count and the milliseconds it lost.
 grep -Eq '^\| 0 \| [0-9]+ \([0-9]+ ms\) \|$' "$page" && echo "ok    row: dropouts at no load" ||
     fail "no dropout row for no load in $page"

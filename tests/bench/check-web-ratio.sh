@@ -2,18 +2,17 @@
 # Runs the web page's benchmark once on a tiny page (bench/web-ratio.mjs -q) and checks that it
 # measured what it reports: a row of figures for the scene at each ratio, the section written
 # beside the page and put at the end of it in place of an older one. Slowness is never a failure.
-# Usage: check-web-ratio.sh SOURCE-DIR WEB-BUILD-DIR OUT-DIR
+# Usage: check-web-ratio.sh SOURCE-DIR OUT-DIR
 set -euo pipefail
 
 source_dir=$1
-web_build=$2
-out=$3
+out=$2
 rm -rf "$out"
 mkdir -p "$out"
 printf '# Benchmarks\n\nThe page as bench/run.sh leaves it.\n\n## The web page at a device pixel ratio of 2\n\nAn older section.\n' \
     >"$out/benchmarks.md"
 status=0
-node "$source_dir/bench/web-ratio.mjs" -q -b "$web_build" -o "$out" >"$out/run.log" 2>&1 || status=$?
+node "$source_dir/bench/web-ratio.mjs" -q -o "$out" >"$out/run.log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
     cat "$out/run.log" >&2
     echo "FAIL  bench/web-ratio.mjs -q ended with status $status" >&2

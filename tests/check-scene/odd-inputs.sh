@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # tools/check-scene.sh on odd but plausible input, a row each: what it must end with and say.
 # Run in a work folder that holds a good scene whose name begins with a dash and a FIFO.
-# Usage: odd-inputs.sh CHECK-SCENE BUILD WORK
+# Usage: odd-inputs.sh CHECK-SCENE PRESET WORK
 set -euo pipefail
 
 checker=$1
-build=$2
+preset=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/report.sh"
@@ -14,7 +14,7 @@ mkdir -p "$work"
 cp "$here/../../assets/beam2.fs" "$work/-lead.fs"
 mkfifo "$work/fifo.fs"
 
-# what it shows | status | words it must say | the checker's arguments after -b
+# what it shows | status | words it must say | the checker's arguments after -p
 cases=(
     "a scene named with a leading dash, after -- | 0 | ./-lead.fs: fit to be a scene | -- -lead.fs"
     "a version line naming the core profile, with a comment | 0 | declares #version 330 core | $here/odd/version-core-comment.fs"
@@ -32,7 +32,7 @@ for case in "${cases[@]}"; do
     status=0
     # Standard input is a pipe, which /dev/stdin names. shellcheck disable=SC2086: words.
     # shellcheck disable=SC2086
-    output=$(cd "$work" && echo | timeout 300 bash "$checker" -b "$build" $arguments 2>&1) || status=$?
+    output=$(cd "$work" && echo | timeout 300 bash "$checker" -p "$preset" $arguments 2>&1) || status=$?
     echo "$output" >>"$work/output"
     if [ "$status" -ne "$want_status" ]; then
         fail_later "$name: status $status, wanted $want_status: $(tail -n 3 <<<"$output")"

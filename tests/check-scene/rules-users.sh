@@ -2,13 +2,14 @@
 # The scene rules said alike by each of their users, on one small table of scenes (rules/): what
 # the rules find in a scene's text (the scene_rules program) must be said, word for word, by the
 # scene checker and by the preview, which shows the scene as the first scene of a folder.
-# Usage: rules-users.sh CHECK-SCENE BUILD MORVASK-PREVIEW WORK
+# Usage: rules-users.sh CHECK-SCENE PRESET SCENE-RULES MORVASK-PREVIEW WORK
 set -euo pipefail
 
 checker=$1
-build=$2
-preview=$(realpath "$3")
-work=$4
+preset=$2
+scene_rules=$3
+preview=$(realpath "$4")
+work=$5
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 
@@ -16,10 +17,10 @@ demo_session_begin "$work"
 for scene in "$here"/rules/*.fs; do
     name=$(basename "$scene" .fs)
     # What the rules find beyond passed checks, one finding's words a line.
-    findings=$("$build/scene_rules" "$scene" | awk -F'\t' '$1 != "ok" { print $2 }')
+    findings=$("$scene_rules" "$scene" | awk -F'\t' '$1 != "ok" { print $2 }')
     [ -n "$findings" ] || fail "$name: the rules find nothing in it, so it shows nothing here"
 
-    checked=$(bash "$checker" -b "$build" "$scene" 2>&1) || true
+    checked=$(bash "$checker" -p "$preset" "$scene" 2>&1) || true
     folder=$work/$name
     mkdir -p "$folder"
     cp "$scene" "$folder/beam2.fs"

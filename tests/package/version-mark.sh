@@ -19,7 +19,7 @@ version=$(sed -n 's/^project(morvask VERSION \([0-9.]*\).*/\1/p' "$source_dir/CM
 
 cp "$source_dir/CMakeLists.txt" "$source_dir/.gitignore" "$work/base/"
 cp "$source_dir/tools/package.sh" "$work/base/tools/"
-cp "$source_dir/tools/lib/report.sh" "$work/base/tools/lib/"
+cp "$source_dir/tools/lib/report.sh" "$source_dir/tools/lib/args.sh" "$work/base/tools/lib/"
 echo "A file to change." >"$work/base/notes.txt"
 git -C "$work/base" init -q
 git -C "$work/base" add -A

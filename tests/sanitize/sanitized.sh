@@ -6,7 +6,7 @@
 #                a few seconds in;
 #   preview-run  its preview on a copy of the assets, the same way, with a jump to the second
 #                scene, a broken save of the first and its fix in between.
-# Only the leaks listed in lsan.supp are allowed.
+# Only the leaks listed in lsan.supp are allowed, and only as many as the program holds by design.
 # Needs what tools/lib/session.sh and tools/lib/demo.sh need.
 # Usage: sanitized.sh <unit|short-run|preview-run> <sanitizer build folder> <assets folder> <work folder>
 set -euo pipefail
@@ -17,6 +17,7 @@ assets=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 readonly run_seconds=3
+readonly held_scene_shaders=2  # the demo's two scenes, or the two the preview shows at its end
 
 tests=$build/tests/unit/morvask_tests
 program=$build/morvask
@@ -82,6 +83,12 @@ if [ "$demo_status" -ne 0 ]; then
     cat "$work/demo.log.stderr" >&2
     fail "exit status $demo_status, wanted 0: a sanitizer finding, see above"
 fi
-# The suppressions that matched, as LeakSanitizer lists them: exactly the expected leaks.
-sed -n '/Suppressions used:/,$p' "$work/demo.log.stderr"
-ok "$run: a run of $run_seconds s and Escape: status 0, no sanitizer finding"
+# The suppressions that matched, as LeakSanitizer counts them: exactly the two scenes the program
+# holds at its end (lsan.supp). One more is a shader that a reload, a failed load or a jump
+# left behind without unloading it, which the suppression would otherwise hide.
+used=$(sed -n '/Suppressions used:/,$p' "$work/demo.log.stderr")
+echo "$used"
+held=$(awk '$3 == "LoadShaderFromMemory" { print $1 }' <<<"$used")
+[ "${held:-0}" -eq "$held_scene_shaders" ] ||
+    fail "LeakSanitizer found ${held:-0} scene shaders' uniform tables left at the end, wanted the $held_scene_shaders on screen: a shader was not unloaded (log: $work/demo.log.stderr)"
+ok "$run: a run of $run_seconds s and Escape: status 0, no sanitizer finding, the $held_scene_shaders scenes held to the end"

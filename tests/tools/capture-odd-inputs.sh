@@ -3,12 +3,12 @@
 # out of range are refused before any display starts; an interrupted capture, and one whose
 # files cannot grow (a full disk, as a file size limit makes it), leave no video, partial or
 # intermediate file behind.
-# Usage: capture-odd-inputs.sh CHECKOUT BUILD WORK
+# Usage: capture-odd-inputs.sh CHECKOUT PRESET WORK
 set -euo pipefail
 
 source "$(dirname "$0")/rows.sh"
 rows_begin "$@"
-capture=("$checkout/tools/capture.sh" -b "$build")
+capture=("$checkout/tools/capture.sh" -p "$preset")
 
 row "an odd width and height" 2 "each side even" "$out" "${capture[@]}" -s 7x5 -o "$out/odd.mp4"
 row "one pixel" 2 "each side even and from 2 to 8192" "$out" "${capture[@]}" -s 1x1 -o "$out/one.mp4"
@@ -18,7 +18,7 @@ row "a rate above 1000" 2 "the rate \"1001\" is not" "$out" "${capture[@]}" -s 1
 row "a rate of 0" 2 "from 1 to 1000" "$out" "${capture[@]}" -s 160x90 -r 0 -o "$out/still.mp4"
 row "an argument too many" 2 "unexpected argument" "$out" "${capture[@]}" -s 160x90 extra
 row "an interrupted capture" 143 "stopped; nothing written" "$out" \
-    interrupted 8 "${capture[@]}" -s 160x90 -r 64 -o "$out/interrupted.mp4"
+    interrupted "capture: frame " "${capture[@]}" -s 160x90 -r 64 -o "$out/interrupted.mp4"
 row "a disk that fills up" 1 "nothing written" "$out" \
     bash -c 'ulimit -f 64 && exec "$@"' _ "${capture[@]}" -s 160x90 -r 64 -o "$out/full.mp4"
 videos=$(find "$out" -name '*.mp4')

@@ -6,7 +6,7 @@ set -euo pipefail
 
 source "$(dirname "$0")/rows.sh"
 rows_begin "$@"
-render=("$checkout/tools/render-scene.sh" -b "$build")
+render=("$checkout/tools/render-scene.sh" -p "$preset")
 cp "$checkout/assets/beam2.fs" "$work/-lead.fs"
 mkfifo "$work/fifo.fs"
 printf '#version 330\nout vec4 finalColor;\nvoid main() { finalColor = vec4(1.0) }\n' >"$work/broken.fs"

@@ -3,10 +3,11 @@
 # tools/lib/report.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/report.sh"
 
-# rows_begin CHECKOUT BUILD WORK: sets checkout, build, work and out (an empty folder in work).
+# rows_begin CHECKOUT PRESET WORK: sets checkout, preset (the build the tools run, by its
+# preset), work and out (an empty folder in work).
 rows_begin() {
     checkout=$1
-    build=$2
+    preset=$2
     work=$3
     out=$work/out
     rm -rf "$work"
@@ -31,15 +32,28 @@ row() {
     fi
 }
 
-# interrupted <seconds> <command...>: starts the command, stops it with SIGTERM by its id after
-# that long, and ends with its status, having printed what it said.
+# interrupted <words> <command...>: starts the command, and once it has said the words (its
+# progress: it is at work), stops it with SIGTERM by its id; ends with its status, having
+# printed what it said. A command that ends first ends it with its own status; one that says
+# nothing of the kind within the bound is stopped all the same, and ends it with 124.
+readonly interrupt_wait_limit_seconds=120
 interrupted() {
-    local seconds=$1 pid status=0
+    local words=$1 pid status=0 waited=0
     shift
     "$@" >"$work/interrupted.out" 2>&1 &
     pid=$!
-    sleep "$seconds"
-    kill -TERM "$pid"
+    until grep -qF -- "$words" "$work/interrupted.out"; do
+        kill -0 "$pid" 2>/dev/null || break
+        if [ "$waited" -ge $((interrupt_wait_limit_seconds * 10)) ]; then
+            kill -TERM "$pid" 2>/dev/null || true
+            wait "$pid" || true
+            cat "$work/interrupted.out"
+            return 124
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" || status=$?
     cat "$work/interrupted.out"
     return "$status"

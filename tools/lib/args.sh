@@ -3,19 +3,30 @@
 # after one line that says what is wrong. Source it; it loads report.sh beside it.
 source "$(dirname "${BASH_SOURCE[0]}")/report.sh"
 
-# read_build_option "$@": for a script whose one option is -b BUILD: sets build (default: build/
-# in the checkout above tools/) and arguments, the words after the options.
-read_build_option() {
+# preset_folder <preset>: prints the preset's build folder, its binaryDir in CMakePresets.json
+# (preset_folder.py), so that no script spells a build folder of its own; for a preset the file
+# does not have, the line, then the usage, then status 2.
+preset_folder() {
+    local folder
+    folder=$(python3 "$(dirname "${BASH_SOURCE[0]}")/preset_folder.py" "$1" 2>&1) || bad_argument "$folder"
+    echo "$folder"
+}
+
+# read_preset_option "$@": for a script whose one option is -p PRESET: sets preset (default:
+# default), build (its folder) and arguments, the words after the options. Scripts with more
+# options read -p in their own getopts and call preset_folder.
+read_preset_option() {
     local OPTIND option
-    build=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build
-    while getopts "b:" option; do
+    preset=default
+    while getopts "p:" option; do
         case $option in
-        b) build=$OPTARG ;;
+        p) preset=$OPTARG ;;
         *) usage >&2; exit 2 ;;
         esac
     done
     shift $((OPTIND - 1))
     arguments=("$@")
+    build=$(preset_folder "$preset") || exit 2
 }
 
 # bad_argument <what>: the line, then the usage, then status 2.
