@@ -11,7 +11,8 @@
 # The first run builds the baselines: GLFW and raylib into the dependency cache (about 3 minutes
 # for Linux and 2 for Windows on two quiet cores, once) and the demo on them into
 # BUILD/bench-baseline (about a minute). Each run of the demo then takes about a minute: with the
-# default loads and all five programs, 20 runs, about 25 minutes.
+# default loads and runs and all five programs, 75 runs, about an hour and a half. Three runs a
+# cell, because a dropout is a rare event at any one load: one run shows little.
 # Needs a build (tools/setup.sh), the Windows build (tools/build-windows.sh) for wine, the web
 # build (tools/build-web.sh) and chromium for the browser, stress-ng, and what
 # tools/lib/session.sh needs.
@@ -19,8 +20,8 @@
 #   -p  the build, by its preset in CMakePresets.json (default: default)
 #   -w  the Windows build's preset (default windows); "-w none" leaves wine out
 #   -W  the web build's preset (default web); "-W none" leaves the browser out
-#   -l  busy workers per core, the loads measured (default "0 1 2 4")
-#   -r  runs of each program at each load (default 1)
+#   -l  busy workers per core, the loads measured (default "0 1 2 4 8")
+#   -r  runs of each program at each load (default 3)
 #   -s  the virtual screen the demo fills (default 320x180, as the end-to-end tests)
 #   -o  where benchmarks.md is (default docs)
 #   -q  a quick check that the measurement works: the Linux program as built, one run at no load
@@ -32,8 +33,8 @@ source "$root/tools/lib/args.sh"
 preset=default
 windows_preset=windows
 web_preset=web
-loads="0 1 2 4"
-runs=1
+loads="0 1 2 4 8"
+runs=3
 screen=320x180
 out=$root/docs
 quick=""

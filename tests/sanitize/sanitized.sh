@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the sanitizer build's programs under AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer, set so that any finding ends the program with a failure status:
-#   unit         its unit tests, the demo's and the preview's;
+#   unit         its unit tests, the demo's and the preview's, and those of raylib's sound loading;
 #   short-run    its demo from the assets on a virtual display and sound device, quit with Escape
 #                a few seconds in;
 #   preview-run  its preview on a copy of the assets, the same way, with a jump to the second
@@ -20,9 +20,10 @@ readonly run_seconds=3
 readonly held_scene_shaders=2  # the demo's two scenes, or the two the preview shows at its end
 
 tests=$build/tests/unit/morvask_tests
+raylib_tests=$build/tests/unit/morvask_raylib_tests
 program=$build/morvask
 [ "$run" != preview-run ] || program=$build/morvask-preview
-if [ ! -x "$tests" ] || [ ! -x "$program" ]; then
+if [ ! -x "$tests" ] || [ ! -x "$raylib_tests" ] || [ ! -x "$program" ]; then
     echo "FAIL  no sanitizer build in $build: make it with tools/setup.sh -p sanitize (tools/test.sh does)" >&2
     exit 1
 fi
@@ -33,7 +34,10 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$here/lsan.supp:print_suppressions=1
 
 case $run in
-unit) exec "$tests" --gtest_brief=1 ;;
+unit)
+    "$tests" --gtest_brief=1
+    exec "$raylib_tests" --gtest_brief=1
+    ;;
 short-run | preview-run) ;;
 *)
     echo "FAIL  unknown run $run" >&2
