@@ -22,8 +22,9 @@ PreviewPosition nextPosition(PreviewPosition position, float frameSeconds);
 PreviewPosition seekToFrame(long frame, float frameSeconds);
 
 // Draws the frame at this position as the demo draws it, the scene sized width x height and the
-// fade or cover over it; between BeginDrawing and EndDrawing. On the cut frame the second scene
-// is given the values it holds there in the demo (iTime 0, iResolution (0, 0)), which a seek back
-// may have overwritten.
-DemoFrame drawPreviewFrame(PreviewPosition position, float frameSeconds, Scene firstScene, Scene secondScene, int width,
-                           int height);
+// fade or cover over it; between BeginDrawing and EndDrawing. The cut frame draws
+// unfedSecondScene: the second scene's shader linked a second time and never handed a value, so
+// that it holds what the demo's second scene holds there (the values it was linked with: 0, or
+// the scene's initialisers), whatever a seek back has handed the other copy.
+DemoFrame drawPreviewFrame(PreviewPosition position, float frameSeconds, Scene firstScene, Scene secondScene,
+                           Scene unfedSecondScene, int width, int height);

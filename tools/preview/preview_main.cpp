@@ -117,10 +117,10 @@ static void say(const std::string &line)
 // What a load came to, on standard error, for the terminal beside the editor.
 static void reportScene(const LiveScene &live)
 {
-    for (const std::string &error : live.errors) say(error);
+    for (const std::string &error : live.reportedErrors) say(error);
     if (!live.errors.empty()) return;
-    say(live.fileName + " compiled and linked; on screen");
-    for (const std::string &warning : live.warnings) say("warning: " + live.fileName + " " + warning);
+    say(live.path + " compiled and linked; on screen");
+    for (const std::string &warning : live.warnings) say("warning: " + live.path + " " + warning);
 }
 
 static void reportTrack(const LiveTrack &track)
@@ -241,7 +241,9 @@ static void drawPreview(const Preview &preview)
     ClearBackground(BLACK);
     OverlayState overlay;
     overlay.view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
-                                    preview.scenes[1].scene, width, height);
+                                    preview.scenes[1].scene, preview.scenes[1].unfed, width, height);
+    overlay.cutTime = preview.scenes[1].linkedTime;
+    overlay.cutResolution = preview.scenes[1].linkedResolution;
     overlay.frame = preview.position.frame;
     overlay.marks = preview.marks;
     overlay.framesPerSecond = preview.framesPerSecond;
@@ -302,7 +304,7 @@ int main(int argc, char **argv)
     const char *sceneNames[2] = {"beam2.fs", "beam3.fs"};
     for (int i = 0; i < 2; i++) {
         // Only the second scene is cut in, before its first values.
-        preview.scenes[i] = startLiveScene(sceneNames[i], i == 1);
+        preview.scenes[i] = startLiveScene(sceneNames[i], folder + "/" + sceneNames[i], i == 1);
         preview.sceneFiles[i] = watchFile(sceneNames[i], sceneMostBytes);
         loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, frameSeconds);
         reportScene(preview.scenes[i]);

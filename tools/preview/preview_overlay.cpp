@@ -162,8 +162,12 @@ void drawTimeline(const OverlayState &state, int width, int height, Layout layou
     char fade[32] = "";
     if (view.overlay.fadeLevel >= 0) std::snprintf(fade, sizeof fade, "   fade %d/255", view.overlay.fadeLevel);
     const bool cut = isCutFrame(view);
-    const char *event = cut ? "   cut frame (iTime 0, iResolution 0x0)" : view.overlay.covered ? "   covered" : "";
-    const float shownTime = cut ? 0.0f : view.sceneTime;
+    char cutEvent[96];
+    std::snprintf(cutEvent, sizeof cutEvent, "   cut frame (as linked: iTime %g, iResolution %gx%g)",
+                  static_cast<double>(state.cutTime), static_cast<double>(state.cutResolution.x),
+                  static_cast<double>(state.cutResolution.y));
+    const char *event = cut ? cutEvent : view.overlay.covered ? "   covered" : "";
+    const float shownTime = cut ? state.cutTime : view.sceneTime;
     std::snprintf(where, sizeof where,
                   "%s   frame %ld/%ld   scene %d   iTime %.3f s   counted %d s%s%s%s   %d frames/s",
                   state.playing ? "playing" : "paused", state.frame, marks.lastFrame, view.showsSecondScene ? 2 : 1,
