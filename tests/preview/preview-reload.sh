@@ -59,7 +59,8 @@ sed -i '7s/;$//' "$scene"
 wait_for_pixel "the error panel" "$error_panel" "$shown_limit_seconds" "$panel_x" "$panel_y"
 wait_for_pixel "the last good scene under the error" 'r == 0 && g == 64' 0.5
 error=$(grep -m1 'beam2.fs:[0-9]' "$log.stderr") || fail "no compiler message on standard error (log: $log.stderr)"
-[[ $error == "morvask-preview: beam2.fs:8:"* ]] || fail "the compiler's message is not placed on line 8: $error"
+# With the full path, which terminals and editors open.
+[[ $error == "morvask-preview: $(realpath "$scene"):8:"* ]] || fail "the compiler's message is not placed on line 8 of $scene: $error"
 ok "a broken save keeps the last good picture under the error panel; standard error says: $error"
 
 compiled=$(grep -c 'compiled and linked\|does not compile' "$log.stderr")

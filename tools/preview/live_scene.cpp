@@ -1,22 +1,23 @@
 // Loading a scene for the preview from the bytes the watcher read: LoadShaderFromMemory with
 // raylib's log collected, the failure told by the id raylib returns (0 when the scene does not
 // compile, its default shader's when it does not link), and the checks on a scene that loaded.
-// The values a shader was linked with are read back with glGetUniformfv, through GLFW.
 #include "live_scene.hpp"
-
-#include <GLFW/glfw3.h>
 
 #include <cstdio>
 
+#include "gl_calls.hpp"
 #include "raylib_log.hpp"
 #include "rlgl.h"
 #include "scene_checks.hpp"
 #include "scene_probe.hpp"
 #include "shader_messages.hpp"
 
-// The size of the frames rendered to check the frame of the cut.
+// The size of the frames rendered to check the frame of the cut; a scene that would take long
+// there is checked on the smaller frame it is first timed on.
 constexpr int probeWidth = 320;
 constexpr int probeHeight = 180;
+constexpr int firstProbeWidth = 64;
+constexpr int firstProbeHeight = 36;
 
 static Scene sceneOf(Shader shader)
 {
@@ -71,21 +72,12 @@ static void refuse(LiveScene &live, const std::string &why)
     live.reportedErrors = {live.path + " " + why + "; " + keptScene(live)};
 }
 
-// A uniform's value as the program holds it now; 0 where the scene does not declare it.
-static void readUniform(Shader shader, int location, float *values)
-{
-    using GetUniform = void (*)(unsigned int, int, float *);
-    static const GetUniform getUniform = reinterpret_cast<GetUniform>(glfwGetProcAddress("glGetUniformfv"));
-    if (location < 0 || getUniform == nullptr) return;
-    getUniform(shader.id, location, values);
-}
-
 static void readLinkedValues(LiveScene &live)
 {
     float time[1] = {0.0f};
     float resolution[2] = {0.0f, 0.0f};
-    readUniform(live.unfed.shader, live.unfed.uniforms.timeLoc, time);
-    readUniform(live.unfed.shader, live.unfed.uniforms.resolutionLoc, resolution);
+    readUniformFloats(live.unfed.shader.id, live.unfed.uniforms.timeLoc, time);
+    readUniformFloats(live.unfed.shader.id, live.unfed.uniforms.resolutionLoc, resolution);
     live.linkedTime = time[0];
     live.linkedResolution = {resolution[0], resolution[1]};
 }
@@ -154,12 +146,19 @@ void loadLiveScene(LiveScene &live, const AssetFile &file, float nextFrameSecond
     live.good = true;
     live.errors.clear();
     live.reportedErrors.clear();
+    // Where the scene rules' other warnings about the source (a loop without a fixed bound) join.
     live.warnings = sceneDeclarationWarnings(file.bytes);
+    live.drawDivisor = firstDrawDivisor;
     if (live.cutIn) {
-        const FrameFigures cutFrame = probeSceneFrame(live.unfed.shader, probeWidth, probeHeight);
-        const Vector2 size = {static_cast<float>(probeWidth), static_cast<float>(probeHeight)};
-        updateSceneUniforms(live.scene, nextFrameSeconds, size);
-        const FrameFigures nextFrame = probeSceneFrame(live.scene.shader, probeWidth, probeHeight);
+        const double started = GetTime();
+        FrameFigures cutFrame = probeSceneFrame(live.unfed.shader, firstProbeWidth, firstProbeHeight);
+        const double pixelsRatio = static_cast<double>(probeWidth * probeHeight) / (firstProbeWidth * firstProbeHeight);
+        const bool cheap = (GetTime() - started) * pixelsRatio <= frameAimSeconds;
+        const int width = cheap ? probeWidth : firstProbeWidth;
+        const int height = cheap ? probeHeight : firstProbeHeight;
+        if (cheap) cutFrame = probeSceneFrame(live.unfed.shader, width, height);
+        updateSceneUniforms(live.scene, nextFrameSeconds, Vector2{static_cast<float>(width), static_cast<float>(height)});
+        const FrameFigures nextFrame = probeSceneFrame(live.scene.shader, width, height);
         for (const std::string &warning : cutFrameWarnings(cutFrame, nextFrame, nextFrameSeconds))
             live.warnings.push_back(withLinkedValues(live, warning));
     }

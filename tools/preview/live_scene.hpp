@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_watch.hpp"
+#include "preview_frame.hpp"
 #include "scene.hpp"
 
 struct LiveScene {
@@ -27,6 +28,12 @@ struct LiveScene {
     std::vector<std::string> errors;         // why the file on disk is not on screen, short names
     std::vector<std::string> reportedErrors; // the same with the full path, for standard error
     std::vector<std::string> warnings;       // about the scene on screen
+    // The window's size divided by this is the size it is drawn at next (preview_frame.hpp).
+    int drawDivisor = firstDrawDivisor;
+    int drawnDivisor = 1;     // the divisor it was last drawn at, and how long that took
+    double drawSeconds = 0.0;
+    int keptFrames = 0;       // frames drawn in a row at drawnDivisor
+    int saidDivisor = 1;      // the smaller size last said on standard error
 };
 
 // Raylib's default shader, as the demo draws a scene file it could not read: white.

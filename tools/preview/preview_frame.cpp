@@ -25,3 +25,21 @@ DemoFrame drawPreviewFrame(PreviewPosition position, float frameSeconds, Scene f
     drawFrameOverlay(frame, width, height);
     return frame;
 }
+
+DemoFrame peekPreviewFrame(PreviewPosition position, float frameSeconds)
+{
+    return advanceDemoFrame(position.demo, frameStepSeconds(position.frame, frameSeconds), Vector2{0.0f, 0.0f});
+}
+
+int nextDrawDivisor(int divisor, double drawSeconds)
+{
+    // A frame's cost goes with its pixels, the square of the divisor.
+    int aimed = 1;
+    while (aimed < mostDrawDivisor) {
+        const double scale = static_cast<double>(divisor) / aimed;
+        if (drawSeconds * scale * scale <= frameAimSeconds) break;
+        aimed *= 2;
+    }
+    if (aimed < divisor || drawSeconds > frameBudgetSeconds) return aimed;
+    return divisor;
+}

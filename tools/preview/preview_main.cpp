@@ -3,6 +3,7 @@
 // as they are saved, compile errors over the last good picture, pause, step and seek, and the
 // timeline drawn along the bottom. Start it with the folder that holds beam2.fs, beam3.fs and
 // sfx/ambient.mp3 (default: the working folder). Needs raylib with OpenGL 3.3.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,19 +13,21 @@
 #include <system_error>
 
 #include "file_watch.hpp"
+#include "gl_calls.hpp"
 #include "live_scene.hpp"
 #include "live_track.hpp"
 #include "preview_frame.hpp"
 #include "preview_overlay.hpp"
 #include "raylib.h"
 #include "raylib_log.hpp"
+#include "rlgl.h"
 #include "standard_streams.hpp"
 
 // The largest files taken: a scene is a page of text, the track a few megabytes.
 constexpr std::uintmax_t sceneMostBytes = 1u << 20;
 constexpr std::uintmax_t trackMostBytes = 256u << 20;
 // How often the files are looked at, in seconds.
-constexpr double pollSeconds = 0.25;
+constexpr double pollSeconds = 0.1;
 // The window at start, shrunk to fit a smaller monitor.
 constexpr int windowWidth = 1280;
 constexpr int windowHeight = 720;
@@ -56,6 +59,7 @@ struct Preview {
     LiveTrack track;
     WatchedFile trackFile;
     double lastPoll = 0.0;
+    RenderTexture2D smallTarget = {};  // where a costly scene is drawn smaller
 };
 
 static int usage()
@@ -152,12 +156,12 @@ static void takeSavedFiles(Preview &preview)
     preview.lastPoll = GetTime();
     bool loaded = false;
     for (int i = 0; i < 2; i++) {
-        if (!pollWatchedFile(preview.sceneFiles[i])) continue;
+        if (!pollWatchedFile(preview.sceneFiles[i], GetTime())) continue;
         loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, preview.frameSeconds);
         reportScene(preview.scenes[i]);
         loaded = true;
     }
-    if (pollWatchedFile(preview.trackFile)) {
+    if (pollWatchedFile(preview.trackFile, GetTime())) {
         loadLiveTrack(preview.track, preview.trackFile.taken, preview.soundDevice);
         reportTrack(preview.track);
         loaded = true;
@@ -232,16 +236,73 @@ static void playOn(Preview &preview)
     feedLiveTrack(preview.track, trackSeconds(preview), preview.playback.playing);
 }
 
-// The demo's frame at the play head, and the overlay over it.
-static void drawPreview(const Preview &preview)
+// The scene drawn smaller, copied to the window as it is: alpha was blended over black there.
+static void drawSmaller(Preview &preview, DemoFrame &view, int divisor, int width, int height)
+{
+    const int smallWidth = std::max(1, width / divisor);
+    const int smallHeight = std::max(1, height / divisor);
+    RenderTexture2D &target = preview.smallTarget;
+    if (target.texture.width != smallWidth || target.texture.height != smallHeight) {
+        if (target.id != 0) UnloadRenderTexture(target);
+        target = LoadRenderTexture(smallWidth, smallHeight);
+    }
+    BeginTextureMode(target);
+    ClearBackground(BLACK);
+    view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene, preview.scenes[1].scene,
+                            preview.scenes[1].unfed, smallWidth, smallHeight);
+    EndTextureMode();
+    const Rectangle source = {0.0f, 0.0f, static_cast<float>(smallWidth), -static_cast<float>(smallHeight)};
+    const Rectangle shown = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
+    BeginBlendMode(BLEND_CUSTOM);
+    DrawTexturePro(target.texture, source, shown, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
+    EndBlendMode();
+}
+
+// Why a scene is drawn smaller, on screen and once on standard error.
+static std::string smallerMessage(const LiveScene &live, int width, int height)
+{
+    const int divisor = live.drawnDivisor;
+    const double fullSeconds = live.drawSeconds * divisor * divisor;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%s is drawn at %dx%d, 1/%d of the window's size, and scaled up: a frame at full size would "
+                  "take about %.1f s here, and the preview would not answer its keys",
+                  live.fileName.c_str(), std::max(1, width / divisor), std::max(1, height / divisor), divisor,
+                  fullSeconds);
+    return text;
+}
+
+// The demo's frame at the play head, timed, and the overlay over it.
+static void drawPreview(Preview &preview)
 {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
+    const DemoFrame coming = peekPreviewFrame(preview.position, preview.frameSeconds);
+    LiveScene &shownScene = preview.scenes[coming.showsSecondScene ? 1 : 0];
+    const int divisor = shownScene.drawDivisor;
     BeginDrawing();
     ClearBackground(BLACK);
     OverlayState overlay;
-    overlay.view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
-                                    preview.scenes[1].scene, preview.scenes[1].unfed, width, height);
+    const double started = GetTime();
+    if (divisor == 1) {
+        overlay.view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
+                                        preview.scenes[1].scene, preview.scenes[1].unfed, width, height);
+    } else {
+        drawSmaller(preview, overlay.view, divisor, width, height);
+    }
+    finishDrawing();
+    shownScene.drawSeconds = GetTime() - started;
+    shownScene.keptFrames = shownScene.drawnDivisor == divisor ? shownScene.keptFrames + 1 : 1;
+    shownScene.drawnDivisor = divisor;
+    shownScene.drawDivisor = nextDrawDivisor(divisor, shownScene.drawSeconds);
+    // Said once the size has held for a few frames (the first draw of a scene also compiles it
+    // for the processor on a software renderer), and again when it settles elsewhere.
+    if (shownScene.keptFrames >= 3 && divisor != shownScene.saidDivisor) {
+        if (divisor > 1) say(smallerMessage(shownScene, width, height));
+        shownScene.saidDivisor = divisor;
+    }
+
     overlay.cutTime = preview.scenes[1].linkedTime;
     overlay.cutResolution = preview.scenes[1].linkedResolution;
     overlay.frame = preview.position.frame;
@@ -253,6 +314,7 @@ static void drawPreview(const Preview &preview)
         if (!live.errors.empty()) overlay.problems.push_back(live.errors);
         for (const std::string &warning : live.warnings) overlay.warnings.push_back(live.fileName + " " + warning);
     }
+    if (shownScene.drawnDivisor > 1) overlay.warnings.push_back(smallerMessage(shownScene, width, height));
     // A file that will not play is a problem; no sound device is the machine's.
     if (!preview.track.problem.empty() && preview.soundDevice) overlay.problems.push_back({preview.track.problem});
     if (!preview.track.problem.empty() && !preview.soundDevice) overlay.warnings.push_back(preview.track.problem);
@@ -324,6 +386,7 @@ int main(int argc, char **argv)
         drawPreview(preview);
     }
 
+    if (preview.smallTarget.id != 0) UnloadRenderTexture(preview.smallTarget);
     unloadLiveTrack(preview.track);
     CloseAudioDevice();
     CloseWindow();
