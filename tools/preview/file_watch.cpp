@@ -35,15 +35,17 @@ AssetFile readAssetFile(const std::string &path, std::uintmax_t maxBytes)
         asset.status = AssetStatus::unreadable;
         return asset;
     }
-    // One byte more than allowed, in case the file grew since its size was asked.
-    asset.bytes.resize(static_cast<size_t>(maxBytes) + 1);
-    file.read(asset.bytes.data(), static_cast<std::streamsize>(asset.bytes.size()));
+    // In pieces to its end, as it may have grown since its size was asked; the buffer is never
+    // the size of the limit, which for the track is far beyond the file.
+    asset.bytes.reserve(static_cast<size_t>(size));
+    char piece[65536];
+    while (asset.bytes.size() <= maxBytes && (file.read(piece, sizeof piece) || file.gcount() > 0))
+        asset.bytes.append(piece, static_cast<size_t>(file.gcount()));
     if (file.bad()) {
         asset.bytes.clear();
         asset.status = AssetStatus::unreadable;
         return asset;
     }
-    asset.bytes.resize(static_cast<size_t>(file.gcount()));
     if (asset.bytes.size() > maxBytes) {
         asset.bytes.clear();
         asset.status = AssetStatus::tooLarge;

@@ -2,7 +2,8 @@
 // in fixed frame steps in a resizable window, with the scenes and the track of a folder reloaded
 // as they are saved, compile errors over the last good picture, pause, step and seek, and the
 // timeline drawn along the bottom. Start it with the folder that holds beam2.fs, beam3.fs and
-// sfx/ambient.mp3 (default: the working folder). Needs raylib with OpenGL 3.3.
+// sfx/ambient.mp3 (default: the working folder), which it follows by its path. Needs raylib
+// with OpenGL 3.3.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,10 @@ struct Preview {
     LiveTrack track;
     WatchedFile trackFile;
     double lastPoll = 0.0;
+    // The files are followed by their paths in the folder named at the start, so that a folder
+    // replaced at that path (a branch switch, a sync tool) is followed too.
+    std::string folder;
+    bool folderGone = false;
     RenderTexture2D smallTarget = {};  // where a costly scene is drawn smaller
 };
 
@@ -118,6 +123,11 @@ static void say(const std::string &line)
     std::fprintf(stderr, "morvask-preview: %s\n", line.c_str());
 }
 
+static std::string folderGoneMessage(const Preview &preview)
+{
+    return "the folder " + preview.folder + " is gone; the last pictures stay until a folder is back at its path";
+}
+
 // What a load came to, on standard error, for the terminal beside the editor.
 static void reportScene(const LiveScene &live)
 {
@@ -150,10 +160,24 @@ static void moveTo(Preview &preview, long frame, bool playing)
 
 // Saved files, a few times a second. A load stalls the loop, so the picture goes on from the
 // frame it showed, and the sound is put back with it.
+// Whether the folder is there, said when that changes; while it is gone nothing is taken from
+// it, so the last pictures stay.
+static bool followFolder(Preview &preview)
+{
+    std::error_code error;
+    const bool there = std::filesystem::is_directory(preview.folder, error);
+    if (there != preview.folderGone) return there;
+    preview.folderGone = !there;
+    say(there ? "the folder " + preview.folder + " is back; its files are followed again"
+              : folderGoneMessage(preview));
+    return there;
+}
+
 static void takeSavedFiles(Preview &preview)
 {
     if (GetTime() - preview.lastPoll < pollSeconds) return;
     preview.lastPoll = GetTime();
+    if (!followFolder(preview)) return;
     bool loaded = false;
     for (int i = 0; i < 2; i++) {
         if (!pollWatchedFile(preview.sceneFiles[i], GetTime())) continue;
@@ -310,6 +334,7 @@ static void drawPreview(Preview &preview)
     overlay.framesPerSecond = preview.framesPerSecond;
     overlay.playing = preview.playback.playing;
     overlay.barShown = preview.barShown;
+    if (preview.folderGone) overlay.problems.push_back({folderGoneMessage(preview)});
     for (const LiveScene &live : preview.scenes) {
         if (!live.errors.empty()) overlay.problems.push_back(live.errors);
         for (const std::string &warning : live.warnings) overlay.warnings.push_back(live.fileName + " " + warning);
@@ -335,12 +360,6 @@ int main(int argc, char **argv)
     std::filesystem::path folderPath = std::filesystem::absolute(settings.folder, error).lexically_normal();
     if (!folderPath.has_filename()) folderPath = folderPath.parent_path();
     const std::string folder = folderPath.string();
-    // The demo reads its files relative to the working folder; so does the preview.
-    std::filesystem::current_path(settings.folder, error);
-    if (error) {
-        say("cannot work in " + settings.folder + ": " + error.message());
-        return 1;
-    }
     const int rate = settings.framesPerSecond;
     // As raylib's frame time is a float of the measured double, and morvask-capture's is too.
     const float frameSeconds = static_cast<float>(1.0 / rate);
@@ -360,6 +379,7 @@ int main(int argc, char **argv)
     InitAudioDevice();
 
     Preview preview;
+    preview.folder = folder;
     preview.framesPerSecond = rate;
     preview.frameSeconds = frameSeconds;
     preview.soundDevice = IsAudioDeviceReady();
@@ -367,12 +387,12 @@ int main(int argc, char **argv)
     for (int i = 0; i < 2; i++) {
         // Only the second scene is cut in, before its first values.
         preview.scenes[i] = startLiveScene(sceneNames[i], folder + "/" + sceneNames[i], i == 1);
-        preview.sceneFiles[i] = watchFile(sceneNames[i], sceneMostBytes);
+        preview.sceneFiles[i] = watchFile(preview.scenes[i].path, sceneMostBytes);
         loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, frameSeconds);
         reportScene(preview.scenes[i]);
     }
     preview.track.fileName = "sfx/ambient.mp3";
-    preview.trackFile = watchFile(preview.track.fileName, trackMostBytes);
+    preview.trackFile = watchFile(folder + "/" + preview.track.fileName, trackMostBytes);
     loadLiveTrack(preview.track, preview.trackFile.taken, preview.soundDevice);
     reportTrack(preview.track);
     preview.marks = findTimelineMarks(frameSeconds);
