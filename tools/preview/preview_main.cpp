@@ -36,6 +36,7 @@ constexpr int windowHeight = 720;
 struct PreviewSettings {
     int framesPerSecond = 60;
     std::string folder = ".";
+    bool help = false;
 };
 
 // Playing runs the frames on raylib's clock from the frame where it last started or jumped, so
@@ -67,32 +68,46 @@ struct Preview {
     RenderTexture2D smallTarget = {};  // where a costly scene is drawn smaller
 };
 
-static int usage()
+static void printUsage(std::FILE *stream)
 {
-    std::fputs("usage: morvask-preview [--rate N] [FOLDER]\n"
+    std::fputs("usage: morvask-preview [--rate N] [--] [FOLDER]\n"
                "  FOLDER     holds beam2.fs, beam3.fs and sfx/ambient.mp3 (default: the working folder)\n"
-               "  --rate N   frames per second of the demo's clock (default 60), as morvask-capture -r N\n",
-               stderr);
-    return 2;
+               "  --rate N   frames per second of the demo's clock, from 1 to 1000 (default 60), as\n"
+               "             morvask-capture -r N\n"
+               "  --help, -h this text\n"
+               "  --         ends the options, for a folder whose name starts with a dash\n",
+               stream);
 }
 
-static bool readArguments(int argc, char **argv, PreviewSettings &settings)
+// What was wrong with the arguments, or "" when they are right.
+static std::string readArguments(int argc, char **argv, PreviewSettings &settings)
 {
     bool folderGiven = false;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc) {
+        const std::string argument = argv[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            settings.help = true;
+        } else if (!optionsEnded && argument == "--rate") {
+            if (i + 1 >= argc) return "--rate needs a number from 1 to 1000";
+            const std::string value = argv[++i];
             char *end = nullptr;
-            const long rate = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || rate < 1 || rate > 1000) return false;
+            const long rate = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || rate < 1 || rate > 1000)
+                return "--rate " + value + ": not a number from 1 to 1000";
             settings.framesPerSecond = static_cast<int>(rate);
-        } else if (argv[i][0] != '-' && !folderGiven) {
-            settings.folder = argv[i];
-            folderGiven = true;
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            return argument + ": no such option (put -- before a folder whose name starts with a dash)";
+        } else if (folderGiven) {
+            return argument + ": one folder only, and " + settings.folder + " was given";
         } else {
-            return false;
+            settings.folder = argument;
+            folderGiven = true;
         }
     }
-    return true;
+    return "";
 }
 
 // A window that fits on a smaller monitor, in its middle.
@@ -351,7 +366,16 @@ int main(int argc, char **argv)
 {
     safeguardStandardStreams();
     PreviewSettings settings;
-    if (!readArguments(argc, argv, settings)) return usage();
+    const std::string wrong = readArguments(argc, argv, settings);
+    if (!wrong.empty()) {
+        say(wrong);
+        printUsage(stderr);
+        return 2;
+    }
+    if (settings.help) {
+        printUsage(stdout);
+        return 0;
+    }
     std::error_code error;
     if (!std::filesystem::is_directory(settings.folder, error)) {
         say("no folder " + settings.folder + ": give the folder that holds beam2.fs, beam3.fs and sfx/ambient.mp3");
@@ -397,6 +421,10 @@ int main(int argc, char **argv)
     reportTrack(preview.track);
     preview.marks = findTimelineMarks(frameSeconds);
     preview.lastPoll = GetTime();
+    // Frame 0 is drawn once before the clock and the track start (the driver compiles a scene for
+    // the processor at its first draw), so that the score starts with the picture at frame 0.
+    moveTo(preview, 0, false);
+    drawPreview(preview);
     moveTo(preview, 0, true);
 
     while (!WindowShouldClose()) {
