@@ -17,6 +17,7 @@
 #include "gl_calls.hpp"
 #include "live_scene.hpp"
 #include "live_track.hpp"
+#include "picture_key.hpp"
 #include "preview_frame.hpp"
 #include "preview_overlay.hpp"
 #include "raylib.h"
@@ -54,6 +55,7 @@ struct Preview {
     TimelineMarks marks;
     PreviewPosition position;
     Playback playback;
+    long droppedFrames = 0;  // since the last seek or play
     bool barShown = true;
     bool soundDevice = false;
     LiveScene scenes[2];
@@ -66,6 +68,9 @@ struct Preview {
     std::string folder;
     bool folderGone = false;
     RenderTexture2D smallTarget = {};  // where a costly scene is drawn smaller
+    std::string picturesFolder;        // where F12 saves, a folder of the scene folder's
+    std::string pictureNotice;         // what the last F12 came to, on screen for a while
+    double pictureNoticeUntil = 0.0;
 };
 
 static void printUsage(std::FILE *stream)
@@ -170,6 +175,7 @@ static void moveTo(Preview &preview, long frame, bool playing)
     if (frame > preview.marks.lastFrame) frame = preview.marks.lastFrame;
     if (frame != preview.position.frame) preview.position = seekToFrame(frame, preview.frameSeconds);
     preview.playback = {playing, preview.position.frame, GetTime()};
+    preview.droppedFrames = 0;
     placeLiveTrack(preview.track, trackSeconds(preview), playing);
 }
 
@@ -269,6 +275,8 @@ static void playOn(Preview &preview)
         const double elapsed = GetTime() - playback.startSeconds;
         long due = playback.startFrame + static_cast<long>(std::floor(elapsed * preview.framesPerSecond));
         if (due > preview.marks.lastFrame) due = preview.marks.lastFrame;
+        // Every frame but the last of a catch-up is skipped.
+        if (due > preview.position.frame + 1) preview.droppedFrames += due - preview.position.frame - 1;
         while (preview.position.frame < due) preview.position = nextPosition(preview.position, preview.frameSeconds);
         if (preview.position.frame >= preview.marks.lastFrame) moveTo(preview, preview.marks.lastFrame, false);
     }
@@ -312,6 +320,16 @@ static std::string smallerMessage(const LiveScene &live, int width, int height)
     return text;
 }
 
+// F12: the picture as drawn so far, without the overlay; said on standard error and on screen.
+static void savePicture(Preview &preview, const std::string &sceneName)
+{
+    const std::string path = freePicturePath(preview.picturesFolder, sceneName, preview.position.frame);
+    const bool saved = !path.empty() && saveScreenPicture(path);
+    preview.pictureNotice = saved ? "F12: saved " + path : "F12: cannot save a picture in " + preview.picturesFolder;
+    preview.pictureNoticeUntil = GetTime() + 5.0;
+    say(preview.pictureNotice);
+}
+
 // The demo's frame at the play head, timed, and the overlay over it.
 static void drawPreview(Preview &preview)
 {
@@ -332,6 +350,7 @@ static void drawPreview(Preview &preview)
     }
     finishDrawing();
     shownScene.drawSeconds = GetTime() - started;
+    if (pictureKeyPressed()) savePicture(preview, coming.showsSecondScene ? "beam3" : "beam2");
     shownScene.keptFrames = shownScene.drawnDivisor == divisor ? shownScene.keptFrames + 1 : 1;
     shownScene.drawnDivisor = divisor;
     shownScene.drawDivisor = nextDrawDivisor(divisor, shownScene.drawSeconds);
@@ -355,9 +374,12 @@ static void drawPreview(Preview &preview)
         for (const std::string &warning : live.warnings) overlay.warnings.push_back(live.fileName + " " + warning);
     }
     if (shownScene.drawnDivisor > 1) overlay.warnings.push_back(smallerMessage(shownScene, width, height));
-    // A file that will not play is a problem; no sound device is the machine's.
-    if (!preview.track.problem.empty() && preview.soundDevice) overlay.problems.push_back({preview.track.problem});
-    if (!preview.track.problem.empty() && !preview.soundDevice) overlay.warnings.push_back(preview.track.problem);
+    if (GetTime() < preview.pictureNoticeUntil) overlay.notices.push_back(preview.pictureNotice);
+    overlay.picturesFolder = preview.picturesFolder;
+    // The picture goes on without the track: a warning, which H hides.
+    if (!preview.track.problem.empty()) overlay.warnings.push_back(preview.track.problem);
+    overlay.frameMilliseconds = 1000.0 * GetFrameTime();
+    overlay.droppedFrames = preview.droppedFrames;
     drawPreviewOverlay(overlay, width, height);
     EndDrawing();
 }
@@ -396,6 +418,7 @@ int main(int argc, char **argv)
         say("cannot open an OpenGL 3.3 window; see the log above");
         return 1;
     }
+    takeOverPictureKey();
     fitWindow();
     SetWindowMinSize(320, 180);
     ClearWindowState(FLAG_WINDOW_HIDDEN);
@@ -404,6 +427,7 @@ int main(int argc, char **argv)
 
     Preview preview;
     preview.folder = folder;
+    preview.picturesFolder = folder + "/pictures";
     preview.framesPerSecond = rate;
     preview.frameSeconds = frameSeconds;
     preview.soundDevice = IsAudioDeviceReady();

@@ -21,6 +21,10 @@ struct OverlayState {
     // even with the bar hidden.
     std::vector<std::vector<std::string>> problems;
     std::vector<std::string> warnings;
+    std::vector<std::string> notices;  // what a key did, for a few seconds; drawn even with the bar hidden
+    std::string picturesFolder;        // where F12 saves
+    double frameMilliseconds = 0.0;    // the last frame's wall time
+    long droppedFrames = 0;            // frames skipped to keep time since the last seek or play
 };
 
 void drawPreviewOverlay(const OverlayState &state, int width, int height);
