@@ -231,14 +231,13 @@ TEST(PreviewFrames, ACostlySceneIsDrawnAtTheSizeThatKeepsAFrameShort)
         int next;
     };
     const Case cases[] = {
-        {1, 0.016, 1},   // a usual scene stays at the window's size
-        {8, 0.0005, 1},  // a new scene drawn small and cheap goes straight to full size
-        {8, 0.73, 32},   // 47 s a frame at full size: the size that takes under 0.1 s
-        {8, 0.02, 4},    // the largest size within the aim, not beyond it
-        {1, 0.15, 1},    // within the budget: no change, so no flicker
-        {2, 0.15, 2},
-        {1, 0.3, 2},     // over the budget: smaller
-        {32, 5.0, 32},   // nothing smaller than the smallest
+        {1, 0.016, 1},                // a usual scene stays at the window's size
+        {8, 0.0005, 1},               // a new scene drawn small and cheap goes straight to full size
+        {8, 0.73, 32},                // 47 s a frame at full size: the size that takes under 0.1 s
+        {8, 0.02, 4},                 // the largest size within the aim, not beyond it
+        {1, 0.15, 1},                 // within the budget: no change, so no flicker
+        {2, 0.15, 2},   {1, 0.3, 2},  // over the budget: smaller
+        {32, 5.0, 32},                // nothing smaller than the smallest
     };
     for (const Case &c : cases) {
         EXPECT_EQ(nextDrawDivisor(c.divisor, c.seconds), c.next) << c.divisor << ", " << c.seconds << " s";

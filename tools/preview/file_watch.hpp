@@ -42,10 +42,10 @@ bool sameStamp(const FileStamp &a, const FileStamp &b);
 struct WatchedFile {
     std::string path;
     std::uintmax_t maxBytes = 0;
-    FileStamp stamp;        // as the last poll saw it
-    bool settling = false;  // the stamp changed and has not been taken yet
-    double changedAt = 0.0; // when a poll first saw the stamp as it is, in the caller's seconds
-    AssetFile taken;        // the file as last taken
+    FileStamp stamp;         // as the last poll saw it
+    bool settling = false;   // the stamp changed and has not been taken yet
+    double changedAt = 0.0;  // when a poll first saw the stamp as it is, in the caller's seconds
+    AssetFile taken;         // the file as last taken
 };
 
 // How long a change must hold still before it is taken, in seconds.

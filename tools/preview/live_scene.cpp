@@ -127,8 +127,7 @@ void loadLiveScene(LiveScene &live, const AssetFile &file, float nextFrameSecond
         live.errors = {live.fileName + failure};
         live.reportedErrors = {live.path + failure};
         for (const std::string &message : shaderFailureMessages(live.fileName, log)) live.errors.push_back(message);
-        for (const std::string &message : shaderFailureMessages(live.path, log))
-            live.reportedErrors.push_back(message);
+        for (const std::string &message : shaderFailureMessages(live.path, log)) live.reportedErrors.push_back(message);
         return;
     }
 
@@ -157,7 +156,8 @@ void loadLiveScene(LiveScene &live, const AssetFile &file, float nextFrameSecond
         const int width = cheap ? probeWidth : firstProbeWidth;
         const int height = cheap ? probeHeight : firstProbeHeight;
         if (cheap) cutFrame = probeSceneFrame(live.unfed.shader, width, height);
-        updateSceneUniforms(live.scene, nextFrameSeconds, Vector2{static_cast<float>(width), static_cast<float>(height)});
+        updateSceneUniforms(live.scene, nextFrameSeconds,
+                            Vector2{static_cast<float>(width), static_cast<float>(height)});
         const FrameFigures nextFrame = probeSceneFrame(live.scene.shader, width, height);
         for (const std::string &warning : cutFrameWarnings(cutFrame, nextFrame, nextFrameSeconds))
             live.warnings.push_back(withLinkedValues(live, warning));

@@ -22,18 +22,18 @@ struct LiveScene {
     // What the cut frame draws: for the second scene, the same source linked a second time and
     // never handed a value; otherwise scene itself.
     Scene unfed;
-    float linkedTime = 0.0f;                 // unfed's iTime and iResolution as linked
+    float linkedTime = 0.0f;  // unfed's iTime and iResolution as linked
     Vector2 linkedResolution = {0.0f, 0.0f};
-    bool good = false;                       // scene holds a shader made from the author's file
-    std::vector<std::string> errors;         // why the file on disk is not on screen, short names
-    std::vector<std::string> reportedErrors; // the same with the full path, for standard error
-    std::vector<std::string> warnings;       // about the scene on screen
+    bool good = false;                        // scene holds a shader made from the author's file
+    std::vector<std::string> errors;          // why the file on disk is not on screen, short names
+    std::vector<std::string> reportedErrors;  // the same with the full path, for standard error
+    std::vector<std::string> warnings;        // about the scene on screen
     // The window's size divided by this is the size it is drawn at next (preview_frame.hpp).
     int drawDivisor = firstDrawDivisor;
-    int drawnDivisor = 1;     // the divisor it was last drawn at, and how long that took
+    int drawnDivisor = 1;  // the divisor it was last drawn at, and how long that took
     double drawSeconds = 0.0;
-    int keptFrames = 0;       // frames drawn in a row at drawnDivisor
-    int saidDivisor = 1;      // the smaller size last said on standard error
+    int keptFrames = 0;   // frames drawn in a row at drawnDivisor
+    int saidDivisor = 1;  // the smaller size last said on standard error
 };
 
 // Raylib's default shader, as the demo draws a scene file it could not read: white.

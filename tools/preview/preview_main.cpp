@@ -80,7 +80,9 @@ static void printUsage(std::FILE *stream)
                "  --rate N   frames per second of the demo's clock, from 1 to 1000 (default 60), as\n"
                "             morvask-capture -r N\n"
                "  --help, -h this text\n"
-               "  --         ends the options, for a folder whose name starts with a dash\n",
+               "  --         ends the options, for a folder whose name starts with a dash\n"
+               "Frames are numbered from 0, the demo's first frame (0 s long on a display); the video of\n"
+               "morvask-capture, whose every frame lasts a frame time, starts at frame 1.\n",
                stream);
 }
 
@@ -189,8 +191,7 @@ static bool followFolder(Preview &preview)
     const bool there = std::filesystem::is_directory(preview.folder, error);
     if (there != preview.folderGone) return there;
     preview.folderGone = !there;
-    say(there ? "the folder " + preview.folder + " is back; its files are followed again"
-              : folderGoneMessage(preview));
+    say(there ? "the folder " + preview.folder + " is back; its files are followed again" : folderGoneMessage(preview));
     return there;
 }
 

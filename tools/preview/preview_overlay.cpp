@@ -116,9 +116,9 @@ int barX(long frame, long lastFrame, int left, int right)
 struct MarkLabel {
     std::string text;
     std::string shortText;
-    int x;            // the mark's x
-    bool labelLeft;   // the label ends at the mark, rather than starting there
-    int row = -1;     // 0 lower, 1 upper, -1 left out
+    int x;           // the mark's x
+    bool labelLeft;  // the label ends at the mark, rather than starting there
+    int row = -1;    // 0 lower, 1 upper, -1 left out
     bool shortened = false;
 };
 
@@ -208,18 +208,18 @@ void drawTimeline(const OverlayState &state, int width, int height, Layout layou
     // Where the play head is, in the demo's terms; frame 0 is the demo's first frame.
     const DemoFrame &view = state.view;
     const bool cut = isCutFrame(view);
-    const std::string event = cut ? printed("cut frame (as linked: iTime %g, iResolution %gx%g)",
-                                            static_cast<double>(state.cutTime),
-                                            static_cast<double>(state.cutResolution.x),
-                                            static_cast<double>(state.cutResolution.y))
-                              : view.overlay.covered ? "covered"
-                                                     : "";
+    const std::string event =
+        cut ? printed("cut frame (as linked: iTime %g, iResolution %gx%g)", static_cast<double>(state.cutTime),
+                      static_cast<double>(state.cutResolution.x), static_cast<double>(state.cutResolution.y))
+        : view.overlay.covered ? "covered"
+                               : "";
     const float shownTime = cut ? state.cutTime : view.sceneTime;
     const std::vector<std::string> status = fieldLines(
         {state.playing ? "playing" : "paused", printed("frame %ld/%ld", state.frame, marks.lastFrame),
          printed("scene %d", view.showsSecondScene ? 2 : 1), printed("iTime %.3f s", static_cast<double>(shownTime)),
-         cut ? "" : printed("iResolution %gx%g", static_cast<double>(view.resolution.x),
-                             static_cast<double>(view.resolution.y)),
+         cut ? ""
+             : printed("iResolution %gx%g", static_cast<double>(view.resolution.x),
+                       static_cast<double>(view.resolution.y)),
          printed("counted %d s", static_cast<int>(view.countedSeconds)),
          view.overlay.fadeLevel >= 0 ? printed("fade %d/255", view.overlay.fadeLevel) : "", event,
          view.lastFrame ? "last frame" : "", printed("%d frames/s", state.framesPerSecond),

@@ -10,7 +10,7 @@
 
 struct OverlayState {
     long frame = 0;
-    DemoFrame view;  // what the demo's frame at the play head shows
+    DemoFrame view;        // what the demo's frame at the play head shows
     float cutTime = 0.0f;  // what the second scene holds on the cut frame, as linked
     Vector2 cutResolution = {0.0f, 0.0f};
     TimelineMarks marks;
