@@ -6,9 +6,11 @@
 # video is written beside its name and renamed once whole: a failed or interrupted render leaves
 # no video, partial or intermediate file behind.
 # Needs a build (tools/setup.sh) and what tools/lib/session.sh needs for a display.
-# Usage: tools/capture.sh [-p PRESET] [-s WIDTHxHEIGHT] [-r RATE] [-o FILE]
-#   -p  the build whose morvask-capture renders, from assets/, by its preset in
-#       CMakePresets.json (default: default)
+# Usage: tools/capture.sh [-p PRESET] [-a FOLDER] [-s WIDTHxHEIGHT] [-r RATE] [-o FILE]
+#   -p  the build whose morvask-capture renders, by its preset in CMakePresets.json (default:
+#       default)
+#   -a  the folder of scenes and track it renders, beam2.fs, beam3.fs and sfx/ambient.mp3, as
+#       the demo finds them in the folder it runs from (default: assets/)
 #   -s  the video's size (default 1920x1080), each side even (H.264 in 4:2:0) and from 2 to
 #       8192; the display is made this size, as the demo opens full screen at the monitor's size
 #   -r  frames per second, a whole number from 1 to 1000 (default 60)
@@ -20,12 +22,14 @@ source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
 preset=default
+assets=$root/assets
 size=1920x1080
 rate=60
 output=""
-while getopts "p:s:r:o:" option; do
+while getopts "p:a:s:r:o:" option; do
     case $option in
     p) preset=$OPTARG ;;
+    a) assets=$OPTARG ;;
     s) size=$OPTARG ;;
     r) rate=$OPTARG ;;
     o) output=$OPTARG ;;
@@ -37,6 +41,8 @@ build=$(preset_folder "$preset")
 [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
 is_size_in "$size" 2 8192 even || bad_argument "the size \"$size\" is not WIDTHxHEIGHT, each side even and from 2 to 8192"
 is_whole_in "$rate" 1 1000 || bad_argument "the rate \"$rate\" is not a whole number of frames a second from 1 to 1000"
+[ -d "$assets" ] || bad_argument "no folder \"$assets\" of scenes and track"
+assets=$(cd -- "$assets" && pwd)
 program=$build/morvask-capture
 [ -x "$program" ] || { echo "capture: no capture program at $program; run tools/setup.sh first" >&2; exit 1; }
 program=$(realpath "$program")
@@ -59,9 +65,9 @@ session_start_display "$size"
 screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
 [ "$screen" = "$size" ] || { echo "capture: the virtual display is $screen, not $size" >&2; exit 1; }
 
-echo "capture: rendering the demo at ${size}, $rate frames a second (raylib's log: $log)" >&2
+echo "capture: rendering the demo of $assets at ${size}, $rate frames a second (raylib's log: $log)" >&2
 started=$(date +%s.%N)
-(cd "$root/assets" && exec "$program" -r "$rate" "$partial") >"$log" &
+(cd "$assets" && exec "$program" -r "$rate" "$partial") >"$log" &
 demo_pid=$!
 status=0
 wait "$demo_pid" || status=$?

@@ -5,9 +5,10 @@
 # Every argument is checked before the run; each file is written beside its name and renamed
 # once whole, so a failed or interrupted recording leaves no partial file, and what it lists as
 # written is there. Needs a built demo (tools/setup.sh) and what tools/lib/session.sh needs.
-# Usage: tools/record.sh [-p PRESET] [-o FOLDER] [-s WIDTHxHEIGHT] [-t SECONDS]...
-#   -p  the build whose morvask runs, from assets/, by its preset in CMakePresets.json
-#       (default: default)
+# Usage: tools/record.sh [-p PRESET] [-a FOLDER] [-o FOLDER] [-s WIDTHxHEIGHT] [-t SECONDS]...
+#   -p  the build whose morvask runs, by its preset in CMakePresets.json (default: default)
+#   -a  the folder of scenes and track it runs from, beam2.fs, beam3.fs and sfx/ambient.mp3
+#       (default: assets/)
 #   -o  where the files go (default: out/ in the repository)
 #   -s  the virtual display the demo draws on, each side from 1 to 8192 (default 640x360, scaled
 #       to 1280x720 for the video: Mesa's software renderer keeps the demo near 60 frames a
@@ -21,13 +22,15 @@ source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
 preset=default
+assets=$root/assets
 out=$root/out
 display_size=640x360
 still_times=()
 readonly latest_still_s=59  # the run lasts 59 counted seconds, each a frame longer than a second
-while getopts "p:o:s:t:" option; do
+while getopts "p:a:o:s:t:" option; do
     case $option in
     p) preset=$OPTARG ;;
+    a) assets=$OPTARG ;;
     o) out=$(plain_path "$OPTARG") ;;
     s) display_size=$OPTARG ;;
     t) still_times+=("$OPTARG") ;;
@@ -42,6 +45,8 @@ for time in "${still_times[@]}"; do
     is_number "$time" && awk -v t="$time" -v last="$latest_still_s" 'BEGIN { exit !(t <= last) }' ||
         bad_argument "the still time \"$time\" is not a number of seconds from 0 to $latest_still_s"
 done
+[ -d "$assets" ] || bad_argument "no folder \"$assets\" of scenes and track"
+assets=$(cd -- "$assets" && pwd)
 program=$build/morvask
 [ -x "$program" ] || { echo "record: no demo at $program; run tools/setup.sh first" >&2; exit 1; }
 program=$(realpath "$program")
@@ -69,7 +74,7 @@ mkdir -p "$frame_rates"
 session_start_capture "$capture" "$video_fps" -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le
 echo "record: running the demo on a virtual ${display_size} display (about a minute)"
 launched=$(date +%s.%N)
-(cd "$root/assets" && GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 \
+(cd "$assets" && GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 \
     GALLIUM_HUD_DUMP_DIR="$frame_rates" exec "$program") >"$out/logs/demo.log" 2>&1 &
 demo_pid=$!
 status=0

@@ -76,6 +76,8 @@ ok "the second scene and the track put back: both taken, the error panel gone"
 # spoil <what> <words the preview must say>: the first scene replaced, then put back.
 spoil() {
     local what=$1 words=$2
+    # Back to the start, so that a slow run never plays on into the second scene.
+    xdotool key Home
     lines_so_far
     rm -rf "$scene"
     case $what in

@@ -4,7 +4,7 @@
 # frame at 60 frames a second is one step of blue. The first scene shows and its time runs;
 # Space freezes iTime and the sound; 2 jumps to the second scene at iTime 0; Shift+Right and
 # Shift+Left step one frame; Home goes back to the start; Right one second on; H hides the bar
-# and brings it back; F11 fills the screen and gives the window back; Space plays again and the
+# and brings it back; F12 saves a clean picture; F11 fills the screen and gives the window back; Space plays again and the
 # track is heard; Escape ends the preview with status 0.
 # Needs what tools/lib/demo.sh and preview-lib.sh need, and
 # pulseaudio-utils (parec). Usage: preview-keys.sh <morvask-preview> <assets folder> <work folder>
@@ -81,6 +81,32 @@ xdotool key Right
 # One second on is frame 60: iTime 1 or, on the frame of a tick, a frame less; blue 63 or 64.
 wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' 5
 ok "Home went back to iTime 0, Right a second on (blue ${pixel_seen##* })"
+
+# F12 saves the picture without the overlay, at the window's size, named by scene and frame, in
+# the folder it names; twice, never over the first; nothing new among the scenes, and raylib's
+# own screenshot nowhere.
+scenes_before=$(cd "$work/scenes" && find . -maxdepth 1 -not -name pictures | sort)
+for picture in beam2-frame000060.png beam2-frame000060-2.png; do
+    saved_line="F12: saved $work/scenes/pictures/$picture"
+    said_lines=$(grep -c "F12: saved" "$work/preview.log.stderr" || true)
+    xdotool key F12
+    for _ in $(seq 50); do
+        [ "$(grep -c "F12: saved" "$work/preview.log.stderr" || true)" -gt "$said_lines" ] && break
+        sleep 0.1
+    done
+    grep -qF "morvask-preview: $saved_line" "$work/preview.log.stderr" ||
+        fail "standard error does not say \"$saved_line\": $(grep F12 "$work/preview.log.stderr" || true)"
+done
+picture=$work/scenes/pictures/beam2-frame000060.png
+read -r picture_width picture_height bottom_green < <(convert "$picture" -format \
+    "%w %h %[fx:round(255*p{$((preview_width / 2)),$((preview_height - 2))}.g)]\n" info:)
+[ "${picture_width}x${picture_height}" = "${preview_width}x${preview_height}" ] ||
+    fail "the picture is ${picture_width}x${picture_height}, not the window's ${preview_width}x${preview_height}"
+[ "$bottom_green" -eq 255 ] || fail "the picture has the bar in it (green $bottom_green where the bar is drawn)"
+[ "$(cd "$work/scenes" && find . -maxdepth 1 -not -name pictures | sort)" = "$scenes_before" ] ||
+    fail "something new among the scenes: $(ls -A "$work/scenes")"
+[ -z "$(find "$work" -name 'screenshot*.png')" ] || fail "raylib's own screenshot: $(find "$work" -name 'screenshot*.png')"
+ok "F12 saved $picture and a second beside it: ${picture_width}x${picture_height}, no overlay"
 
 # H hides the bar along the bottom and shows it again; F11 fills the screen and gives the window back.
 bottom_y=$((preview_height - 2))

@@ -1,5 +1,5 @@
 // The preview's watch of its files, against real files in a temporary folder: each way an
-// editor saves is taken once it has held still for a poll, a touch without a change is not,
+// editor saves is taken once it has held still for a quarter second, a touch without a change is not,
 // a file still being written is not taken until it stops changing, and every kind of thing a
 // path may name reads without blocking.
 #include "file_watch.hpp"
@@ -58,6 +58,14 @@ void markSaved(const fs::path &file, int secondsOn)
     fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(secondsOn));
 }
 
+// A poll a little longer than stillSeconds after the one before, as the preview polls.
+double pollClock = 0.0;
+bool pollLater(WatchedFile &watch)
+{
+    pollClock += stillSeconds + 0.05;
+    return pollWatchedFile(watch, pollClock);
+}
+
 struct SaveCase {
     const char *name;
     std::function<void(const fs::path &file)> save;
@@ -91,14 +99,14 @@ TEST_F(FileWatch, EachWayOfSavingIsTakenOnceItHoldsStill)
         write(path, "old");
         WatchedFile watch = watchFile(path, mostBytes);
         ASSERT_EQ(watch.taken.bytes, "old") << save.name;
-        EXPECT_FALSE(pollWatchedFile(watch)) << save.name << ": nothing changed yet";
+        EXPECT_FALSE(pollLater(watch)) << save.name << ": nothing changed yet";
 
         save.save(path);
-        EXPECT_FALSE(pollWatchedFile(watch)) << save.name << ": the change must hold still for a poll first";
-        EXPECT_TRUE(pollWatchedFile(watch)) << save.name;
+        EXPECT_FALSE(pollLater(watch)) << save.name << ": the change must hold still for a poll first";
+        EXPECT_TRUE(pollLater(watch)) << save.name;
         EXPECT_EQ(watch.taken.status, AssetStatus::loaded) << save.name;
         EXPECT_EQ(watch.taken.bytes, "void main() {}") << save.name;
-        EXPECT_FALSE(pollWatchedFile(watch)) << save.name << ": taken once";
+        EXPECT_FALSE(pollLater(watch)) << save.name << ": taken once";
     }
 }
 
@@ -107,15 +115,15 @@ TEST_F(FileWatch, ATouchWithoutAChangeIsNotTaken)
     write(path, "void main() {}");
     WatchedFile watch = watchFile(path, mostBytes);
     markSaved(path, 5);
-    EXPECT_FALSE(pollWatchedFile(watch));
-    EXPECT_FALSE(pollWatchedFile(watch));
+    EXPECT_FALSE(pollLater(watch));
+    EXPECT_FALSE(pollLater(watch));
     // Nor the same bytes saved again by renaming over it.
     const fs::path temporary = path + ".swp";
     write(temporary, "void main() {}");
     markSaved(temporary, 10);
     fs::rename(temporary, path);
-    EXPECT_FALSE(pollWatchedFile(watch));
-    EXPECT_FALSE(pollWatchedFile(watch));
+    EXPECT_FALSE(pollLater(watch));
+    EXPECT_FALSE(pollLater(watch));
 }
 
 TEST_F(FileWatch, AFileStillBeingWrittenIsTakenWhenItStopsChanging)
@@ -125,24 +133,24 @@ TEST_F(FileWatch, AFileStillBeingWrittenIsTakenWhenItStopsChanging)
 
     write(path, "void main() { gl_Frag");
     markSaved(path, 5);
-    EXPECT_FALSE(pollWatchedFile(watch));
+    EXPECT_FALSE(pollLater(watch));
     write(path, "void main() { gl_FragColor = vec4(1.0); }");
     markSaved(path, 6);
-    EXPECT_FALSE(pollWatchedFile(watch)) << "still changing at this poll";
-    EXPECT_TRUE(pollWatchedFile(watch));
+    EXPECT_FALSE(pollLater(watch)) << "still changing at this poll";
+    EXPECT_TRUE(pollLater(watch));
     EXPECT_EQ(watch.taken.bytes, "void main() { gl_FragColor = vec4(1.0); }");
 
     // A writer that pauses longer than a poll: the half is taken (and fails to compile), then
     // the whole once it is complete.
     write(path, "void main() { fin");
     markSaved(path, 7);
-    EXPECT_FALSE(pollWatchedFile(watch));
-    EXPECT_TRUE(pollWatchedFile(watch));
+    EXPECT_FALSE(pollLater(watch));
+    EXPECT_TRUE(pollLater(watch));
     EXPECT_EQ(watch.taken.bytes, "void main() { fin");
     write(path, "void main() { finalColor = vec4(1.0); }");
     markSaved(path, 8);
-    EXPECT_FALSE(pollWatchedFile(watch));
-    EXPECT_TRUE(pollWatchedFile(watch));
+    EXPECT_FALSE(pollLater(watch));
+    EXPECT_TRUE(pollLater(watch));
     EXPECT_EQ(watch.taken.bytes, "void main() { finalColor = vec4(1.0); }");
 }
 
@@ -151,13 +159,32 @@ TEST_F(FileWatch, AFileThatGoesAndComesBackIsTakenBothTimes)
     write(path, "void main() {}");
     WatchedFile watch = watchFile(path, mostBytes);
     fs::remove(path);
-    EXPECT_FALSE(pollWatchedFile(watch));
-    EXPECT_TRUE(pollWatchedFile(watch));
+    EXPECT_FALSE(pollLater(watch));
+    EXPECT_TRUE(pollLater(watch));
     EXPECT_EQ(watch.taken.status, AssetStatus::missing);
     write(path, "void main() {}");
-    EXPECT_FALSE(pollWatchedFile(watch));
-    EXPECT_TRUE(pollWatchedFile(watch));
+    EXPECT_FALSE(pollLater(watch));
+    EXPECT_TRUE(pollLater(watch));
     EXPECT_EQ(watch.taken.status, AssetStatus::loaded);
+}
+
+TEST_F(FileWatch, AChangeIsTakenOnceItHeldStillAQuarterSecondHoweverOftenItIsPolled)
+{
+    write(path, "old");
+    WatchedFile watch = watchFile(path, mostBytes);
+    // Polled often: taken at the first poll a quarter second after the change was seen.
+    write(path, "void main() {}");
+    markSaved(path, 5);
+    EXPECT_FALSE(pollWatchedFile(watch, 10.0));
+    EXPECT_FALSE(pollWatchedFile(watch, 10.1));
+    EXPECT_FALSE(pollWatchedFile(watch, 10.2));
+    EXPECT_TRUE(pollWatchedFile(watch, 10.26));
+
+    // Polled once after a long frame: a save written a second before is whole, and taken at once.
+    write(path, "void main() { }");
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(1));
+    EXPECT_TRUE(pollWatchedFile(watch, 13.0));
+    EXPECT_EQ(watch.taken.bytes, "void main() { }");
 }
 
 struct ReadCase {
@@ -196,8 +223,8 @@ TEST_F(FileWatch, EveryKindOfPathReadsWithoutBlocking)
         // The watch starts from the same reading and finds nothing new in it.
         WatchedFile watch = watchFile(file.string(), mostBytes);
         EXPECT_EQ(watch.taken.status, c.status) << c.name;
-        EXPECT_FALSE(pollWatchedFile(watch)) << c.name;
-        EXPECT_FALSE(pollWatchedFile(watch)) << c.name;
+        EXPECT_FALSE(pollLater(watch)) << c.name;
+        EXPECT_FALSE(pollLater(watch)) << c.name;
     }
 }
 

@@ -23,6 +23,8 @@ namespace
 
 constexpr int screenWidth = 1280;
 constexpr int screenHeight = 720;
+// The preview's second copy of the second scene, which it draws on the cut frame only.
+constexpr unsigned int unfedSceneId = 13;
 
 // What a frame showed, read from the calls the stand-in recorded: the shader drawn, the values
 // that shader held when drawn, and the alpha of the black drawn over it (-1 for none).
@@ -36,9 +38,10 @@ struct Shown {
 
 bool operator==(const Shown &a, const Shown &b)
 {
-    // Exact: the same float arithmetic must give the same bits. NaN (never set) equals nothing.
-    return a.shader == b.shader && a.time == b.time && a.resolutionX == b.resolutionX &&
-           a.resolutionY == b.resolutionY && a.blackAlpha == b.blackAlpha;
+    // Exact: the same float arithmetic must give the same bits; NaN, never set, only NaN.
+    const auto same = [](float x, float y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    return a.shader == b.shader && same(a.time, b.time) && same(a.resolutionX, b.resolutionX) &&
+           same(a.resolutionY, b.resolutionY) && a.blackAlpha == b.blackAlpha;
 }
 
 void PrintTo(const Shown &shown, std::ostream *os)
@@ -67,8 +70,8 @@ std::map<int, Shown> shownByFrame(const std::vector<FakeCall> &calls, float held
         float a = 0.0f;
         float b = 0.0f;
         int r = 0, g = 0, bl = 0, alpha = 0;
-        if (!held.count(11)) held[11] = {heldAtStart, heldAtStart, heldAtStart};
-        if (!held.count(12)) held[12] = {heldAtStart, heldAtStart, heldAtStart};
+        for (unsigned int scene : {firstSceneId, secondSceneId, unfedSceneId})
+            if (!held.count(scene)) held[scene] = {heldAtStart, heldAtStart, heldAtStart};
         const char *text = call.text.c_str();
         if (std::sscanf(text, "SetShaderValue(%u, %d, FLOAT %f)", &id, &location, &a) == 3) {
             if (location == 0) held[id].time = a;
@@ -129,8 +132,8 @@ Shown previewShown(PreviewPosition position, float frameSeconds, DemoFrame *view
     script.screenWidth = screenWidth;
     script.screenHeight = screenHeight;
     resetFake(script);
-    *view = drawPreviewFrame(position, frameSeconds, sceneWithId(firstSceneId), sceneWithId(secondSceneId), screenWidth,
-                             screenHeight);
+    *view = drawPreviewFrame(position, frameSeconds, sceneWithId(firstSceneId), sceneWithId(secondSceneId),
+                             sceneWithId(unfedSceneId), screenWidth, screenHeight);
     return shownByFrame(fakeCalls(), NAN)[0];
 }
 
@@ -169,14 +172,21 @@ TEST_P(PreviewAgainstDemo, SeekingToAFrameShowsWhatTheDemoShowsOnIt)
     PreviewPosition played;
     for (long frame : frames) {
         while (played.frame < frame) played = nextPosition(played, seconds);
-        const Shown wanted = demo.shown.at(static_cast<int>(frame));
+        Shown wanted = demo.shown.at(static_cast<int>(frame));
+        // The demo's second scene holds the values it was linked with on the cut frame; the
+        // preview draws its copy that was never handed any, so nothing is sent to it.
+        if (frame == marks.cutFrame) {
+            EXPECT_EQ(wanted.shader, secondSceneId);
+            EXPECT_EQ(wanted.time, 0.0f);
+            wanted = {unfedSceneId, NAN, NAN, NAN, wanted.blackAlpha};
+        }
         DemoFrame playedView;
         EXPECT_EQ(previewShown(played, seconds, &playedView), wanted) << "played to frame " << frame;
 
         DemoFrame view;
         const Shown preview = previewShown(seekToFrame(frame, seconds), seconds, &view);
         EXPECT_EQ(preview, wanted) << "frame " << frame << " at " << rate << " frames/s";
-        EXPECT_EQ(view.showsSecondScene, wanted.shader == secondSceneId) << "frame " << frame;
+        EXPECT_EQ(view.showsSecondScene, wanted.shader != firstSceneId) << "frame " << frame;
         EXPECT_EQ(isCutFrame(view), frame == marks.cutFrame) << "frame " << frame;
         // The cut frame hands its time to the first scene, not to the one it shows.
         if (!isCutFrame(view)) {
@@ -204,11 +214,34 @@ TEST(PreviewFrames, FrameZeroIsTheDemosFirstFrameAtZeroSeconds)
     for (long frame : {0L, 1L, 59L, 60L, 61L, 1830L, 1831L, 1832L}) {
         DemoFrame view;
         const Shown preview = previewShown(seekToFrame(frame, seconds), seconds, &view);
-        EXPECT_EQ(preview, demo.shown.at(static_cast<int>(frame) + 1)) << "frame " << frame;
+        Shown wanted = demo.shown.at(static_cast<int>(frame) + 1);
+        if (isCutFrame(view)) wanted = {unfedSceneId, NAN, NAN, NAN, wanted.blackAlpha};
+        EXPECT_EQ(preview, wanted) << "frame " << frame;
     }
     DemoFrame view;
     previewShown(seekToFrame(0, seconds), seconds, &view);
     EXPECT_EQ(view.sceneTime, 0.0f);
+}
+
+TEST(PreviewFrames, ACostlySceneIsDrawnAtTheSizeThatKeepsAFrameShort)
+{
+    struct Case {
+        int divisor;
+        double seconds;
+        int next;
+    };
+    const Case cases[] = {
+        {1, 0.016, 1},                // a usual scene stays at the window's size
+        {8, 0.0005, 1},               // a new scene drawn small and cheap goes straight to full size
+        {8, 0.73, 32},                // 47 s a frame at full size: the size that takes under 0.1 s
+        {8, 0.02, 4},                 // the largest size within the aim, not beyond it
+        {1, 0.15, 1},                 // within the budget: no change, so no flicker
+        {2, 0.15, 2},   {1, 0.3, 2},  // over the budget: smaller
+        {32, 5.0, 32},                // nothing smaller than the smallest
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(nextDrawDivisor(c.divisor, c.seconds), c.next) << c.divisor << ", " << c.seconds << " s";
+    }
 }
 
 }  // namespace

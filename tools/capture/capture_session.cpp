@@ -72,7 +72,10 @@ static void printPhase(char *text, size_t size)
     }
 }
 
-// Once per second of video: where the render is, and how long the rest should take.
+// Once per second of video: where the render is, and how long the rest should take. Frames are
+// numbered as the preview numbers them, frame 0 being the demo's first on a display (0 s long);
+// every frame here lasts a frame time, so the video's first picture is frame 1, and the frame
+// just written is frameCount.
 static void reportProgress()
 {
     if (run.frameCount % run.settings.framesPerSecond != 0) return;
@@ -135,9 +138,10 @@ int endCapture()
     unlink(run.videoPath.c_str());
     char took[32];
     printMinutes(took, sizeof took, secondsSince(run.started));
-    std::fprintf(stderr, "capture: %ld frames (%.3f s at %d frames/s) rendered in %s\n", run.frameCount,
-                 static_cast<double>(run.frameCount) / run.settings.framesPerSecond, run.settings.framesPerSecond,
-                 took);
+    std::fprintf(stderr,
+                 "capture: %ld frames, 1 to %ld as the preview numbers them (%.3f s at %d frames/s) rendered in %s\n",
+                 run.frameCount, run.frameCount, static_cast<double>(run.frameCount) / run.settings.framesPerSecond,
+                 run.settings.framesPerSecond, took);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Reading asset files whole and watching them for saves, with std::filesystem and std::ifstream.
 #include "file_watch.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <system_error>
 
@@ -34,15 +35,17 @@ AssetFile readAssetFile(const std::string &path, std::uintmax_t maxBytes)
         asset.status = AssetStatus::unreadable;
         return asset;
     }
-    // One byte more than allowed, in case the file grew since its size was asked.
-    asset.bytes.resize(static_cast<size_t>(maxBytes) + 1);
-    file.read(asset.bytes.data(), static_cast<std::streamsize>(asset.bytes.size()));
+    // In pieces to its end, as it may have grown since its size was asked; the buffer is never
+    // the size of the limit, which for the track is far beyond the file.
+    asset.bytes.reserve(static_cast<size_t>(size));
+    char piece[65536];
+    while (asset.bytes.size() <= maxBytes && (file.read(piece, sizeof piece) || file.gcount() > 0))
+        asset.bytes.append(piece, static_cast<size_t>(file.gcount()));
     if (file.bad()) {
         asset.bytes.clear();
         asset.status = AssetStatus::unreadable;
         return asset;
     }
-    asset.bytes.resize(static_cast<size_t>(file.gcount()));
     if (asset.bytes.size() > maxBytes) {
         asset.bytes.clear();
         asset.status = AssetStatus::tooLarge;
@@ -88,16 +91,24 @@ WatchedFile watchFile(const std::string &path, std::uintmax_t maxBytes)
     return watch;
 }
 
-bool pollWatchedFile(WatchedFile &watch)
+// A regular file last written stillSeconds ago or more, by the file system's own clock.
+static bool writtenLongAgo(const FileStamp &stamp)
+{
+    if (!stamp.regular) return false;
+    const auto age = std::filesystem::file_time_type::clock::now() - stamp.modified;
+    return std::chrono::duration<double>(age).count() >= stillSeconds;
+}
+
+bool pollWatchedFile(WatchedFile &watch, double nowSeconds)
 {
     const FileStamp stamp = stampFile(watch.path);
     if (!sameStamp(stamp, watch.stamp)) {
-        // Still being written, or just saved: wait for it to hold still for a poll.
         watch.stamp = stamp;
         watch.settling = true;
-        return false;
+        watch.changedAt = nowSeconds;
     }
     if (!watch.settling) return false;
+    if (nowSeconds - watch.changedAt < stillSeconds && !writtenLongAgo(stamp)) return false;
     watch.settling = false;
     AssetFile now = readAssetFile(watch.path, watch.maxBytes);
     if (sameAsset(now, watch.taken)) return false;

@@ -15,14 +15,31 @@ PreviewPosition seekToFrame(long frame, float frameSeconds)
     return position;
 }
 
-DemoFrame drawPreviewFrame(PreviewPosition position, float frameSeconds, Scene firstScene, Scene secondScene, int width,
-                           int height)
+DemoFrame drawPreviewFrame(PreviewPosition position, float frameSeconds, Scene firstScene, Scene secondScene,
+                           Scene unfedSecondScene, int width, int height)
 {
     const Vector2 resolution = {static_cast<float>(width), static_cast<float>(height)};
     const DemoFrame frame = advanceDemoFrame(position.demo, frameStepSeconds(position.frame, frameSeconds), resolution);
     sendSceneUniforms(frame, firstScene, secondScene);
-    if (isCutFrame(frame)) updateSceneUniforms(secondScene, 0.0f, Vector2{0.0f, 0.0f});
-    drawScene(shownScene(frame, firstScene, secondScene));
+    drawScene(isCutFrame(frame) ? unfedSecondScene : shownScene(frame, firstScene, secondScene));
     drawFrameOverlay(frame, width, height);
     return frame;
+}
+
+DemoFrame peekPreviewFrame(PreviewPosition position, float frameSeconds)
+{
+    return advanceDemoFrame(position.demo, frameStepSeconds(position.frame, frameSeconds), Vector2{0.0f, 0.0f});
+}
+
+int nextDrawDivisor(int divisor, double drawSeconds)
+{
+    // A frame's cost goes with its pixels, the square of the divisor.
+    int aimed = 1;
+    while (aimed < mostDrawDivisor) {
+        const double scale = static_cast<double>(divisor) / aimed;
+        if (drawSeconds * scale * scale <= frameAimSeconds) break;
+        aimed *= 2;
+    }
+    if (aimed < divisor || drawSeconds > frameBudgetSeconds) return aimed;
+    return divisor;
 }

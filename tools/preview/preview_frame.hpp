@@ -22,8 +22,27 @@ PreviewPosition nextPosition(PreviewPosition position, float frameSeconds);
 PreviewPosition seekToFrame(long frame, float frameSeconds);
 
 // Draws the frame at this position as the demo draws it, the scene sized width x height and the
-// fade or cover over it; between BeginDrawing and EndDrawing. On the cut frame the second scene
-// is given the values it holds there in the demo (iTime 0, iResolution (0, 0)), which a seek back
-// may have overwritten.
-DemoFrame drawPreviewFrame(PreviewPosition position, float frameSeconds, Scene firstScene, Scene secondScene, int width,
-                           int height);
+// fade or cover over it; between BeginDrawing and EndDrawing. The cut frame draws
+// unfedSecondScene: the second scene's shader linked a second time and never handed a value, so
+// that it holds what the demo's second scene holds there (the values it was linked with: 0, or
+// the scene's initialisers), whatever a seek back has handed the other copy.
+DemoFrame drawPreviewFrame(PreviewPosition position, float frameSeconds, Scene firstScene, Scene secondScene,
+                           Scene unfedSecondScene, int width, int height);
+
+// What the frame at this position shows, without drawing it.
+DemoFrame peekPreviewFrame(PreviewPosition position, float frameSeconds);
+
+// A scene that costs seconds a frame is drawn at a fraction of the window's size and scaled up,
+// so that the preview's loop, and with it its keys and its saves, comes round several times a
+// second: each side divided by a power of two up to mostDrawDivisor. A scene new on screen is
+// drawn first at firstDrawDivisor and timed.
+constexpr int firstDrawDivisor = 16;
+constexpr int mostDrawDivisor = 32;
+// The longest a frame's scene may take, and the time aimed at when the size changes.
+constexpr double frameBudgetSeconds = 0.2;
+constexpr double frameAimSeconds = 0.1;
+
+// The divisor for the next frame, from how long the scene took to draw at this one: the largest
+// size expected to take frameAimSeconds at most, taken when it is larger, or when the frame went
+// over frameBudgetSeconds; otherwise the size stays, so that it does not flicker between two.
+int nextDrawDivisor(int divisor, double drawSeconds);

@@ -2,7 +2,9 @@
 // in fixed frame steps in a resizable window, with the scenes and the track of a folder reloaded
 // as they are saved, compile errors over the last good picture, pause, step and seek, and the
 // timeline drawn along the bottom. Start it with the folder that holds beam2.fs, beam3.fs and
-// sfx/ambient.mp3 (default: the working folder). Needs raylib with OpenGL 3.3.
+// sfx/ambient.mp3 (default: the working folder), which it follows by its path. Needs raylib
+// with OpenGL 3.3.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,19 +14,22 @@
 #include <system_error>
 
 #include "file_watch.hpp"
+#include "gl_calls.hpp"
 #include "live_scene.hpp"
 #include "live_track.hpp"
+#include "picture_key.hpp"
 #include "preview_frame.hpp"
 #include "preview_overlay.hpp"
 #include "raylib.h"
 #include "raylib_log.hpp"
+#include "rlgl.h"
 #include "standard_streams.hpp"
 
 // The largest files taken: a scene is a page of text, the track a few megabytes.
 constexpr std::uintmax_t sceneMostBytes = 1u << 20;
 constexpr std::uintmax_t trackMostBytes = 256u << 20;
 // How often the files are looked at, in seconds.
-constexpr double pollSeconds = 0.25;
+constexpr double pollSeconds = 0.1;
 // The window at start, shrunk to fit a smaller monitor.
 constexpr int windowWidth = 1280;
 constexpr int windowHeight = 720;
@@ -32,6 +37,7 @@ constexpr int windowHeight = 720;
 struct PreviewSettings {
     int framesPerSecond = 60;
     std::string folder = ".";
+    bool help = false;
 };
 
 // Playing runs the frames on raylib's clock from the frame where it last started or jumped, so
@@ -49,6 +55,7 @@ struct Preview {
     TimelineMarks marks;
     PreviewPosition position;
     Playback playback;
+    long droppedFrames = 0;  // since the last seek or play
     bool barShown = true;
     bool soundDevice = false;
     LiveScene scenes[2];
@@ -56,34 +63,58 @@ struct Preview {
     LiveTrack track;
     WatchedFile trackFile;
     double lastPoll = 0.0;
+    // The files are followed by their paths in the folder named at the start, so that a folder
+    // replaced at that path (a branch switch, a sync tool) is followed too.
+    std::string folder;
+    bool folderGone = false;
+    RenderTexture2D smallTarget = {};  // where a costly scene is drawn smaller
+    std::string picturesFolder;        // where F12 saves, a folder of the scene folder's
+    std::string pictureNotice;         // what the last F12 came to, on screen for a while
+    double pictureNoticeUntil = 0.0;
 };
 
-static int usage()
+static void printUsage(std::FILE *stream)
 {
-    std::fputs("usage: morvask-preview [--rate N] [FOLDER]\n"
+    std::fputs("usage: morvask-preview [--rate N] [--] [FOLDER]\n"
                "  FOLDER     holds beam2.fs, beam3.fs and sfx/ambient.mp3 (default: the working folder)\n"
-               "  --rate N   frames per second of the demo's clock (default 60), as morvask-capture -r N\n",
-               stderr);
-    return 2;
+               "  --rate N   frames per second of the demo's clock, from 1 to 1000 (default 60), as\n"
+               "             morvask-capture -r N\n"
+               "  --help, -h this text\n"
+               "  --         ends the options, for a folder whose name starts with a dash\n"
+               "Frames are numbered from 0, the demo's first frame (0 s long on a display); the video of\n"
+               "morvask-capture, whose every frame lasts a frame time, starts at frame 1.\n",
+               stream);
 }
 
-static bool readArguments(int argc, char **argv, PreviewSettings &settings)
+// What was wrong with the arguments, or "" when they are right.
+static std::string readArguments(int argc, char **argv, PreviewSettings &settings)
 {
     bool folderGiven = false;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc) {
+        const std::string argument = argv[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            settings.help = true;
+        } else if (!optionsEnded && argument == "--rate") {
+            if (i + 1 >= argc) return "--rate needs a number from 1 to 1000";
+            const std::string value = argv[++i];
             char *end = nullptr;
-            const long rate = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || rate < 1 || rate > 1000) return false;
+            const long rate = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || rate < 1 || rate > 1000)
+                return "--rate " + value + ": not a number from 1 to 1000";
             settings.framesPerSecond = static_cast<int>(rate);
-        } else if (argv[i][0] != '-' && !folderGiven) {
-            settings.folder = argv[i];
-            folderGiven = true;
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            return argument + ": no such option (put -- before a folder whose name starts with a dash)";
+        } else if (folderGiven) {
+            return argument + ": one folder only, and " + settings.folder + " was given";
         } else {
-            return false;
+            settings.folder = argument;
+            folderGiven = true;
         }
     }
-    return true;
+    return "";
 }
 
 // A window that fits on a smaller monitor, in its middle.
@@ -114,13 +145,18 @@ static void say(const std::string &line)
     std::fprintf(stderr, "morvask-preview: %s\n", line.c_str());
 }
 
+static std::string folderGoneMessage(const Preview &preview)
+{
+    return "the folder " + preview.folder + " is gone; the last pictures stay until a folder is back at its path";
+}
+
 // What a load came to, on standard error, for the terminal beside the editor.
 static void reportScene(const LiveScene &live)
 {
-    for (const std::string &error : live.errors) say(error);
+    for (const std::string &error : live.reportedErrors) say(error);
     if (!live.errors.empty()) return;
-    say(live.fileName + " compiled and linked; on screen");
-    for (const std::string &warning : live.warnings) say("warning: " + live.fileName + " " + warning);
+    say(live.path + " compiled and linked; on screen");
+    for (const std::string &warning : live.warnings) say("warning: " + live.path + " " + warning);
 }
 
 static void reportTrack(const LiveTrack &track)
@@ -141,23 +177,37 @@ static void moveTo(Preview &preview, long frame, bool playing)
     if (frame > preview.marks.lastFrame) frame = preview.marks.lastFrame;
     if (frame != preview.position.frame) preview.position = seekToFrame(frame, preview.frameSeconds);
     preview.playback = {playing, preview.position.frame, GetTime()};
+    preview.droppedFrames = 0;
     placeLiveTrack(preview.track, trackSeconds(preview), playing);
 }
 
 // Saved files, a few times a second. A load stalls the loop, so the picture goes on from the
 // frame it showed, and the sound is put back with it.
+// Whether the folder is there, said when that changes; while it is gone nothing is taken from
+// it, so the last pictures stay.
+static bool followFolder(Preview &preview)
+{
+    std::error_code error;
+    const bool there = std::filesystem::is_directory(preview.folder, error);
+    if (there != preview.folderGone) return there;
+    preview.folderGone = !there;
+    say(there ? "the folder " + preview.folder + " is back; its files are followed again" : folderGoneMessage(preview));
+    return there;
+}
+
 static void takeSavedFiles(Preview &preview)
 {
     if (GetTime() - preview.lastPoll < pollSeconds) return;
     preview.lastPoll = GetTime();
+    if (!followFolder(preview)) return;
     bool loaded = false;
     for (int i = 0; i < 2; i++) {
-        if (!pollWatchedFile(preview.sceneFiles[i])) continue;
+        if (!pollWatchedFile(preview.sceneFiles[i], GetTime())) continue;
         loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, preview.frameSeconds);
         reportScene(preview.scenes[i]);
         loaded = true;
     }
-    if (pollWatchedFile(preview.trackFile)) {
+    if (pollWatchedFile(preview.trackFile, GetTime())) {
         loadLiveTrack(preview.track, preview.trackFile.taken, preview.soundDevice);
         reportTrack(preview.track);
         loaded = true;
@@ -226,34 +276,111 @@ static void playOn(Preview &preview)
         const double elapsed = GetTime() - playback.startSeconds;
         long due = playback.startFrame + static_cast<long>(std::floor(elapsed * preview.framesPerSecond));
         if (due > preview.marks.lastFrame) due = preview.marks.lastFrame;
+        // Every frame but the last of a catch-up is skipped.
+        if (due > preview.position.frame + 1) preview.droppedFrames += due - preview.position.frame - 1;
         while (preview.position.frame < due) preview.position = nextPosition(preview.position, preview.frameSeconds);
         if (preview.position.frame >= preview.marks.lastFrame) moveTo(preview, preview.marks.lastFrame, false);
     }
     feedLiveTrack(preview.track, trackSeconds(preview), preview.playback.playing);
 }
 
-// The demo's frame at the play head, and the overlay over it.
-static void drawPreview(const Preview &preview)
+// The scene drawn smaller, copied to the window as it is: alpha was blended over black there.
+static void drawSmaller(Preview &preview, DemoFrame &view, int divisor, int width, int height)
+{
+    const int smallWidth = std::max(1, width / divisor);
+    const int smallHeight = std::max(1, height / divisor);
+    RenderTexture2D &target = preview.smallTarget;
+    if (target.texture.width != smallWidth || target.texture.height != smallHeight) {
+        if (target.id != 0) UnloadRenderTexture(target);
+        target = LoadRenderTexture(smallWidth, smallHeight);
+    }
+    BeginTextureMode(target);
+    ClearBackground(BLACK);
+    view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene, preview.scenes[1].scene,
+                            preview.scenes[1].unfed, smallWidth, smallHeight);
+    EndTextureMode();
+    const Rectangle source = {0.0f, 0.0f, static_cast<float>(smallWidth), -static_cast<float>(smallHeight)};
+    const Rectangle shown = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
+    BeginBlendMode(BLEND_CUSTOM);
+    DrawTexturePro(target.texture, source, shown, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
+    EndBlendMode();
+}
+
+// Why a scene is drawn smaller, on screen and once on standard error.
+static std::string smallerMessage(const LiveScene &live, int width, int height)
+{
+    const int divisor = live.drawnDivisor;
+    const double fullSeconds = live.drawSeconds * divisor * divisor;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%s is drawn at %dx%d, 1/%d of the window's size, and scaled up: a frame at full size would "
+                  "take about %.1f s here, and the preview would not answer its keys",
+                  live.fileName.c_str(), std::max(1, width / divisor), std::max(1, height / divisor), divisor,
+                  fullSeconds);
+    return text;
+}
+
+// F12: the picture as drawn so far, without the overlay; said on standard error and on screen.
+static void savePicture(Preview &preview, const std::string &sceneName)
+{
+    const std::string path = freePicturePath(preview.picturesFolder, sceneName, preview.position.frame);
+    const bool saved = !path.empty() && saveScreenPicture(path);
+    preview.pictureNotice = saved ? "F12: saved " + path : "F12: cannot save a picture in " + preview.picturesFolder;
+    preview.pictureNoticeUntil = GetTime() + 5.0;
+    say(preview.pictureNotice);
+}
+
+// The demo's frame at the play head, timed, and the overlay over it.
+static void drawPreview(Preview &preview)
 {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
+    const DemoFrame coming = peekPreviewFrame(preview.position, preview.frameSeconds);
+    LiveScene &shownScene = preview.scenes[coming.showsSecondScene ? 1 : 0];
+    const int divisor = shownScene.drawDivisor;
     BeginDrawing();
     ClearBackground(BLACK);
     OverlayState overlay;
-    overlay.view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
-                                    preview.scenes[1].scene, width, height);
+    const double started = GetTime();
+    if (divisor == 1) {
+        overlay.view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
+                                        preview.scenes[1].scene, preview.scenes[1].unfed, width, height);
+    } else {
+        drawSmaller(preview, overlay.view, divisor, width, height);
+    }
+    finishDrawing();
+    shownScene.drawSeconds = GetTime() - started;
+    if (pictureKeyPressed()) savePicture(preview, coming.showsSecondScene ? "beam3" : "beam2");
+    shownScene.keptFrames = shownScene.drawnDivisor == divisor ? shownScene.keptFrames + 1 : 1;
+    shownScene.drawnDivisor = divisor;
+    shownScene.drawDivisor = nextDrawDivisor(divisor, shownScene.drawSeconds);
+    // Said once the size has held for a few frames (the first draw of a scene also compiles it
+    // for the processor on a software renderer), and again when it settles elsewhere.
+    if (shownScene.keptFrames >= 3 && divisor != shownScene.saidDivisor) {
+        if (divisor > 1) say(smallerMessage(shownScene, width, height));
+        shownScene.saidDivisor = divisor;
+    }
+
+    overlay.cutTime = preview.scenes[1].linkedTime;
+    overlay.cutResolution = preview.scenes[1].linkedResolution;
     overlay.frame = preview.position.frame;
     overlay.marks = preview.marks;
     overlay.framesPerSecond = preview.framesPerSecond;
     overlay.playing = preview.playback.playing;
     overlay.barShown = preview.barShown;
+    if (preview.folderGone) overlay.problems.push_back({folderGoneMessage(preview)});
     for (const LiveScene &live : preview.scenes) {
         if (!live.errors.empty()) overlay.problems.push_back(live.errors);
         for (const std::string &warning : live.warnings) overlay.warnings.push_back(live.fileName + " " + warning);
     }
-    // A file that will not play is a problem; no sound device is the machine's.
-    if (!preview.track.problem.empty() && preview.soundDevice) overlay.problems.push_back({preview.track.problem});
-    if (!preview.track.problem.empty() && !preview.soundDevice) overlay.warnings.push_back(preview.track.problem);
+    if (shownScene.drawnDivisor > 1) overlay.warnings.push_back(smallerMessage(shownScene, width, height));
+    if (GetTime() < preview.pictureNoticeUntil) overlay.notices.push_back(preview.pictureNotice);
+    overlay.picturesFolder = preview.picturesFolder;
+    // The picture goes on without the track: a warning, which H hides.
+    if (!preview.track.problem.empty()) overlay.warnings.push_back(preview.track.problem);
+    overlay.frameMilliseconds = 1000.0 * GetFrameTime();
+    overlay.droppedFrames = preview.droppedFrames;
     drawPreviewOverlay(overlay, width, height);
     EndDrawing();
 }
@@ -262,7 +389,16 @@ int main(int argc, char **argv)
 {
     safeguardStandardStreams();
     PreviewSettings settings;
-    if (!readArguments(argc, argv, settings)) return usage();
+    const std::string wrong = readArguments(argc, argv, settings);
+    if (!wrong.empty()) {
+        say(wrong);
+        printUsage(stderr);
+        return 2;
+    }
+    if (settings.help) {
+        printUsage(stdout);
+        return 0;
+    }
     std::error_code error;
     if (!std::filesystem::is_directory(settings.folder, error)) {
         say("no folder " + settings.folder + ": give the folder that holds beam2.fs, beam3.fs and sfx/ambient.mp3");
@@ -271,12 +407,6 @@ int main(int argc, char **argv)
     std::filesystem::path folderPath = std::filesystem::absolute(settings.folder, error).lexically_normal();
     if (!folderPath.has_filename()) folderPath = folderPath.parent_path();
     const std::string folder = folderPath.string();
-    // The demo reads its files relative to the working folder; so does the preview.
-    std::filesystem::current_path(settings.folder, error);
-    if (error) {
-        say("cannot work in " + settings.folder + ": " + error.message());
-        return 1;
-    }
     const int rate = settings.framesPerSecond;
     // As raylib's frame time is a float of the measured double, and morvask-capture's is too.
     const float frameSeconds = static_cast<float>(1.0 / rate);
@@ -289,6 +419,7 @@ int main(int argc, char **argv)
         say("cannot open an OpenGL 3.3 window; see the log above");
         return 1;
     }
+    takeOverPictureKey();
     fitWindow();
     SetWindowMinSize(320, 180);
     ClearWindowState(FLAG_WINDOW_HIDDEN);
@@ -296,23 +427,29 @@ int main(int argc, char **argv)
     InitAudioDevice();
 
     Preview preview;
+    preview.folder = folder;
+    preview.picturesFolder = folder + "/pictures";
     preview.framesPerSecond = rate;
     preview.frameSeconds = frameSeconds;
     preview.soundDevice = IsAudioDeviceReady();
     const char *sceneNames[2] = {"beam2.fs", "beam3.fs"};
     for (int i = 0; i < 2; i++) {
         // Only the second scene is cut in, before its first values.
-        preview.scenes[i] = startLiveScene(sceneNames[i], i == 1);
-        preview.sceneFiles[i] = watchFile(sceneNames[i], sceneMostBytes);
+        preview.scenes[i] = startLiveScene(sceneNames[i], folder + "/" + sceneNames[i], i == 1);
+        preview.sceneFiles[i] = watchFile(preview.scenes[i].path, sceneMostBytes);
         loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, frameSeconds);
         reportScene(preview.scenes[i]);
     }
     preview.track.fileName = "sfx/ambient.mp3";
-    preview.trackFile = watchFile(preview.track.fileName, trackMostBytes);
+    preview.trackFile = watchFile(folder + "/" + preview.track.fileName, trackMostBytes);
     loadLiveTrack(preview.track, preview.trackFile.taken, preview.soundDevice);
     reportTrack(preview.track);
     preview.marks = findTimelineMarks(frameSeconds);
     preview.lastPoll = GetTime();
+    // Frame 0 is drawn once before the clock and the track start (the driver compiles a scene for
+    // the processor at its first draw), so that the score starts with the picture at frame 0.
+    moveTo(preview, 0, false);
+    drawPreview(preview);
     moveTo(preview, 0, true);
 
     while (!WindowShouldClose()) {
@@ -322,6 +459,7 @@ int main(int argc, char **argv)
         drawPreview(preview);
     }
 
+    if (preview.smallTarget.id != 0) UnloadRenderTexture(preview.smallTarget);
     unloadLiveTrack(preview.track);
     CloseAudioDevice();
     CloseWindow();

@@ -3,6 +3,7 @@
 #include "preview_overlay.hpp"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 #include "raylib.h"
@@ -109,15 +110,66 @@ int barX(long frame, long lastFrame, int left, int right)
                                    static_cast<double>(lastFrame));
 }
 
-void drawMark(const char *label, long frame, bool labelLeft, const OverlayState &state, int left, int right, int barTop,
-              int barHeight, Layout layout)
+// A mark's label along the bar: placed on the lower row unless it would run into the label
+// before it there, then on the upper row, then shortened to its number; left out when even
+// that does not fit.
+struct MarkLabel {
+    std::string text;
+    std::string shortText;
+    int x;           // the mark's x
+    bool labelLeft;  // the label ends at the mark, rather than starting there
+    int row = -1;    // 0 lower, 1 upper, -1 left out
+    bool shortened = false;
+};
+
+int labelStart(const MarkLabel &label, const std::string &text, Layout layout)
 {
-    const int x = barX(frame, state.marks.lastFrame, left, right);
-    DrawRectangle(x - layout.scale / 2, barTop - 2 * layout.scale, layout.scale, barHeight + 4 * layout.scale,
-                  markColor);
-    const int labelY = barTop - 3 * layout.scale - layout.fontSize;
-    const int labelX = labelLeft ? x - textWidth(label, layout) - 2 * layout.scale : x + 2 * layout.scale;
-    DrawText(label, labelX, labelY, layout.fontSize, quietColor);
+    return label.labelLeft ? label.x - textWidth(text, layout) - 2 * layout.scale : label.x + 2 * layout.scale;
+}
+
+void placeMarkLabels(std::vector<MarkLabel> &labels, int left, int right, Layout layout)
+{
+    int rowEnds[2] = {left - 1000, left - 1000};
+    for (MarkLabel &label : labels) {
+        for (bool shortened : {false, true}) {
+            const std::string &text = shortened ? label.shortText : label.text;
+            int start = labelStart(label, text, layout);
+            start = std::max(left, std::min(start, right - textWidth(text, layout)));
+            for (int row = 0; row < 2 && label.row < 0; row++) {
+                if (start < rowEnds[row] + 2 * layout.scale) continue;
+                label.row = row;
+                label.shortened = shortened;
+                rowEnds[row] = start + textWidth(text, layout);
+            }
+            if (label.row >= 0) break;
+        }
+    }
+}
+
+// Lines of fields no wider than the width: fields are kept whole and joined by three spaces.
+std::vector<std::string> fieldLines(const std::vector<std::string> &fields, int width, Layout layout)
+{
+    std::vector<std::string> lines;
+    for (const std::string &field : fields) {
+        if (field.empty()) continue;
+        if (!lines.empty() && textWidth(lines.back() + "   " + field, layout) <= width) {
+            lines.back() += "   " + field;
+        } else {
+            lines.push_back(field);
+        }
+    }
+    return lines;
+}
+
+std::string printed(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string printed(const char *format, ...)
+{
+    char text[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
 }
 
 void drawTimeline(const OverlayState &state, int width, int height, Layout layout)
@@ -126,51 +178,82 @@ void drawTimeline(const OverlayState &state, int width, int height, Layout layou
     const int left = 2 * layout.margin;
     const int right = width - 2 * layout.margin;
     const int lineHeight = layout.fontSize + 3 * layout.scale;
-    const std::string help = "Space play/pause   Left/Right 1 s   Shift: 1 frame   Home start   1, 2 scene   "
-                             "H overlay   F11 full screen   Esc quit";
-    const bool helpFits = textWidth(help, layout) <= right - left;
-    const int helpY = height - layout.margin - layout.fontSize;
+
+    // From the bottom up: the keys (where they fit in two lines), the bar, the marks' labels,
+    // the status lines.
+    const std::vector<std::string> help =
+        fieldLines({"Space play/pause", "Left/Right 1 s", "Shift: 1 frame", "Home start", "1, 2 scene", "H overlay",
+                    "F11 full screen", "F12 picture (into " + state.picturesFolder + ")", "Esc quit"},
+                   right - left, layout);
+    const bool helpFits = help.size() <= 2;
+    const int helpTop = height - layout.margin - (helpFits ? static_cast<int>(help.size()) * lineHeight : 0);
     const int barHeight = 5 * layout.scale;
-    const int barTop = (helpFits ? helpY - layout.margin : height - layout.margin) - barHeight;
-    const int labelsY = barTop - 3 * layout.scale - layout.fontSize;
-    const int statusY = labelsY - lineHeight;
-    DrawRectangle(0, statusY - layout.margin, width, height - statusY + layout.margin, panelColor);
+    const int barTop = helpTop - (helpFits ? layout.margin : 0) - barHeight;
+
+    std::vector<MarkLabel> labels = {
+        {markLabel("fade", fadeStartSeconds), printed("%g", static_cast<double>(fadeStartSeconds)),
+         barX(marks.fadeFrame, marks.lastFrame, left, right), true},
+        {markLabel("cut", secondSceneSeconds), printed("%g", static_cast<double>(secondSceneSeconds)),
+         barX(marks.cutFrame, marks.lastFrame, left, right), false},
+        {markLabel("cover", coverStartSeconds), printed("%g", static_cast<double>(coverStartSeconds)),
+         barX(marks.coverFrame, marks.lastFrame, left, right), true},
+        {markLabel("end", demoEndSeconds), printed("%g", static_cast<double>(demoEndSeconds)),
+         barX(marks.lastFrame, marks.lastFrame, left, right), true},
+    };
+    placeMarkLabels(labels, left, right, layout);
+    int rows = 0;
+    for (const MarkLabel &label : labels) rows = std::max(rows, label.row + 1);
+    const int labelsTop = barTop - 3 * layout.scale - rows * layout.fontSize - (rows > 1 ? layout.scale : 0);
+
+    // Where the play head is, in the demo's terms; frame 0 is the demo's first frame.
+    const DemoFrame &view = state.view;
+    const bool cut = isCutFrame(view);
+    const std::string event =
+        cut ? printed("cut frame (as linked: iTime %g, iResolution %gx%g)", static_cast<double>(state.cutTime),
+                      static_cast<double>(state.cutResolution.x), static_cast<double>(state.cutResolution.y))
+        : view.overlay.covered ? "covered"
+                               : "";
+    const float shownTime = cut ? state.cutTime : view.sceneTime;
+    const std::vector<std::string> status = fieldLines(
+        {state.playing ? "playing" : "paused", printed("frame %ld/%ld", state.frame, marks.lastFrame),
+         printed("scene %d", view.showsSecondScene ? 2 : 1), printed("iTime %.3f s", static_cast<double>(shownTime)),
+         cut ? ""
+             : printed("iResolution %gx%g", static_cast<double>(view.resolution.x),
+                       static_cast<double>(view.resolution.y)),
+         printed("counted %d s", static_cast<int>(view.countedSeconds)),
+         view.overlay.fadeLevel >= 0 ? printed("fade %d/255", view.overlay.fadeLevel) : "", event,
+         view.lastFrame ? "last frame" : "", printed("%d frames/s", state.framesPerSecond),
+         printed("%.1f ms a frame", state.frameMilliseconds), printed("%ld dropped", state.droppedFrames)},
+        right - left, layout);
+    const int statusTop = labelsTop - static_cast<int>(status.size()) * lineHeight;
+    DrawRectangle(0, statusTop - layout.margin, width, height - statusTop + layout.margin, panelColor);
 
     // The scenes along the bar, dark where the fade and the cover blacken them.
-    const int fadeX = barX(marks.fadeFrame, marks.lastFrame, left, right);
-    const int cutX = barX(marks.cutFrame, marks.lastFrame, left, right);
-    const int coverX = barX(marks.coverFrame, marks.lastFrame, left, right);
+    const int fadeX = labels[0].x;
+    const int cutX = labels[1].x;
+    const int coverX = labels[2].x;
     DrawRectangle(left, barTop, fadeX - left, barHeight, firstSceneColor);
     DrawRectangleGradientH(fadeX, barTop, cutX - fadeX, barHeight, firstSceneColor, blackedColor);
     DrawRectangle(cutX, barTop, coverX - cutX, barHeight, secondSceneColor);
     DrawRectangle(coverX, barTop, right - coverX, barHeight, blackedColor);
-    drawMark(markLabel("fade", fadeStartSeconds).c_str(), marks.fadeFrame, true, state, left, right, barTop, barHeight,
-             layout);
-    drawMark(markLabel("cut", secondSceneSeconds).c_str(), marks.cutFrame, false, state, left, right, barTop, barHeight,
-             layout);
-    drawMark(markLabel("cover", coverStartSeconds).c_str(), marks.coverFrame, true, state, left, right, barTop,
-             barHeight, layout);
-    drawMark(markLabel("end", demoEndSeconds).c_str(), marks.lastFrame, true, state, left, right, barTop, barHeight,
-             layout);
+    for (const MarkLabel &label : labels) {
+        DrawRectangle(label.x - layout.scale / 2, barTop - 2 * layout.scale, layout.scale, barHeight + 4 * layout.scale,
+                      markColor);
+        if (label.row < 0) continue;
+        const std::string &text = label.shortened ? label.shortText : label.text;
+        const int x = std::max(left, std::min(labelStart(label, text, layout), right - textWidth(text, layout)));
+        const int y = barTop - 3 * layout.scale - (label.row + 1) * layout.fontSize - label.row * layout.scale;
+        DrawText(text.c_str(), x, y, layout.fontSize, quietColor);
+    }
     const int headX = barX(state.frame, marks.lastFrame, left, right);
     DrawRectangle(headX - layout.scale, barTop - 4 * layout.scale, 2 * layout.scale, barHeight + 8 * layout.scale,
                   playheadColor);
 
-    // Where the play head is, in the demo's terms.
-    const DemoFrame &view = state.view;
-    char where[256];
-    char fade[32] = "";
-    if (view.overlay.fadeLevel >= 0) std::snprintf(fade, sizeof fade, "   fade %d/255", view.overlay.fadeLevel);
-    const bool cut = isCutFrame(view);
-    const char *event = cut ? "   cut frame (iTime 0, iResolution 0x0)" : view.overlay.covered ? "   covered" : "";
-    const float shownTime = cut ? 0.0f : view.sceneTime;
-    std::snprintf(where, sizeof where,
-                  "%s   frame %ld/%ld   scene %d   iTime %.3f s   counted %d s%s%s%s   %d frames/s",
-                  state.playing ? "playing" : "paused", state.frame, marks.lastFrame, view.showsSecondScene ? 2 : 1,
-                  static_cast<double>(shownTime), static_cast<int>(view.countedSeconds), fade, event,
-                  view.lastFrame ? "   last frame" : "", state.framesPerSecond);
-    DrawText(where, left, statusY, layout.fontSize, textColor);
-    if (helpFits) DrawText(help.c_str(), left, helpY, layout.fontSize, quietColor);
+    for (size_t i = 0; i < status.size(); i++)
+        DrawText(status[i].c_str(), left, statusTop + static_cast<int>(i) * lineHeight, layout.fontSize, textColor);
+    if (!helpFits) return;
+    for (size_t i = 0; i < help.size(); i++)
+        DrawText(help[i].c_str(), left, helpTop + static_cast<int>(i) * lineHeight, layout.fontSize, quietColor);
 }
 
 }  // namespace
@@ -181,6 +264,7 @@ void drawPreviewOverlay(const OverlayState &state, int width, int height)
     int top = layout.margin;
     for (const std::vector<std::string> &problem : state.problems)
         top = drawMessages(problem, errorPanelColor, errorTitleColor, textColor, top, width, layout);
+    top = drawMessages(state.notices, panelColor, textColor, textColor, top, width, layout);
     if (!state.barShown) return;
     drawMessages(state.warnings, panelColor, warningColor, warningColor, top, width, layout);
     drawTimeline(state, width, height, layout);

@@ -10,7 +10,9 @@
 
 struct OverlayState {
     long frame = 0;
-    DemoFrame view;  // what the demo's frame at the play head shows
+    DemoFrame view;        // what the demo's frame at the play head shows
+    float cutTime = 0.0f;  // what the second scene holds on the cut frame, as linked
+    Vector2 cutResolution = {0.0f, 0.0f};
     TimelineMarks marks;
     int framesPerSecond = 60;
     bool playing = false;
@@ -19,6 +21,10 @@ struct OverlayState {
     // even with the bar hidden.
     std::vector<std::vector<std::string>> problems;
     std::vector<std::string> warnings;
+    std::vector<std::string> notices;  // what a key did, for a few seconds; drawn even with the bar hidden
+    std::string picturesFolder;        // where F12 saves
+    double frameMilliseconds = 0.0;    // the last frame's wall time
+    long droppedFrames = 0;            // frames skipped to keep time since the last seek or play
 };
 
 void drawPreviewOverlay(const OverlayState &state, int width, int height);
