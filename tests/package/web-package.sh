@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web release package: CPack makes the zip from the web build, and it holds exactly the site
-# the browser tests run (page, program, assets package) with its README, licence and notices.
+# the browser tests run (page, program, assets package, scene link reader) with its README,
+# licence and notices.
 # Needs cpack and unzip. Usage: web-package.sh <web build folder> <package name> <work folder>
 set -euo pipefail
 
@@ -16,7 +17,7 @@ rm -rf "$work"
 mkdir -p "$work"
 archive=$(make_package "$build" "$work" "$name.zip")
 unzip -Z1 "$archive" | check_listing "$name" LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt assets.data assets.js \
-    index.html index.js index.wasm
+    index.html index.js index.wasm scene-link.js
 unzip -q "$archive" -d "$work/unpacked"
 diff -r "$build/site" "$work/unpacked/$name" -x '*.txt' >/dev/null ||
     fail "the package's site differs from the web build's $build/site"
