@@ -79,3 +79,8 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scene-link.js)
 add_custom_target(morvask_web_page_modules ALL DEPENDS ${web_site_dir}/scene-link.js)
 add_dependencies(morvask morvask_web_page_modules)
+
+# The scene playground beside the demo: its picture links the preview's logic (the preview itself
+# is a desktop program, left out here).
+add_subdirectory(tools/preview EXCLUDE_FROM_ALL)
+add_subdirectory(tools/playground)
