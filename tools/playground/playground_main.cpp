@@ -35,9 +35,9 @@ struct EditedScene {
     bool good = false;  // scene holds a shader made from the author's text
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    bool handedIn = false;  // new text waits to be compiled before the next frame
-    std::string webText;    // as WebGL compiles it (GLSL ES 3.00, line for line the author's)
-    std::string authorText; // as written, for the scene rules
+    bool handedIn = false;   // new text waits to be compiled before the next frame
+    std::string webText;     // as WebGL compiles it (GLSL ES 3.00, line for line the author's)
+    std::string authorText;  // as written, for the scene rules
 };
 
 // The page's buttons and the picture's keys, as the page sends them.
@@ -79,7 +79,8 @@ EM_JS(void, reportFrameToPage,
       });
 
 EM_JS(void, reportSceneToPage, (int index, int good, const char *errors, const char *warnings), {
-    if (Module.onPlaygroundScene) Module.onPlaygroundScene(index, good != 0, UTF8ToString(errors), UTF8ToString(warnings));
+    if (Module.onPlaygroundScene)
+        Module.onPlaygroundScene(index, good != 0, UTF8ToString(errors), UTF8ToString(warnings));
 });
 
 static std::string joinLines(const std::vector<std::string> &lines)
