@@ -5,10 +5,12 @@
 # whether the frame it is cut in on (iTime 0, iResolution (0, 0)) shows NaN or a flash, and
 # what it costs to draw: a frame that takes seconds fails, and loops with no fixed bound or a
 # cost far above the shipped scenes' are warned of, since a viewer's GPU could stall on them.
-# Needs glslang-tools, python3, and a build for the still renderer and the scene benchmark (run
-# tools/setup.sh first); renders on a virtual display of its own (Xvfb, Mesa).
+# The judgements are the scene rules' (tools/scene_rules/, which the preview shares); glslang
+# compiles the scene as a second opinion beside the driver. Needs glslang-tools and a build for
+# the scene rules, the still renderer and the scene benchmark (run tools/setup.sh first);
+# renders on a virtual display of its own (Xvfb, Mesa).
 # Usage: tools/check-scene.sh [-b BUILD] [--] SCENE.fs...
-#   -b  the build folder whose scene_still and bench/scene_bench run (default: build/)
+#   -b  the build folder whose scene_rules, scene_still and bench/scene_bench run (default: build/)
 #   --  ends the options, so that a scene whose name begins with a dash can follow
 # Exit status: 0 when every scene passes, 1 when one fails, 2 when the checks cannot run.
 set -euo pipefail
@@ -19,9 +21,10 @@ source "$root/tools/lib/args.sh"
 read_build_option "$@"
 set -- "${arguments[@]}"
 [ $# -ge 1 ] || bad_argument "no scene to check"
+scene_rules=$build/scene_rules
 scene_still=$build/scene_still
 scene_bench=$build/bench/scene_bench
-for program in "$scene_still" "$scene_bench"; do
+for program in "$scene_rules" "$scene_still" "$scene_bench"; do
     [ -x "$program" ] || { echo "check-scene: no $program: build the demo first (tools/setup.sh)" >&2; exit 2; }
 done
 command -v glslangValidator >/dev/null || {
@@ -29,18 +32,15 @@ command -v glslangValidator >/dev/null || {
     exit 2
 }
 
-# The frame of the cut against the frame after it, at an ordinary window size: brighter by more
-# than this in mean (0 to 1) is a flash.
+# The frame of the cut against the frame after it, at an ordinary window size.
 readonly still_size=(640 360)
 readonly next_frame_seconds=0.0167
-readonly flash_mean_rise=0.2
 # The cost: one frame at a small size must come within this many seconds on the software
 # renderer, and the scene's cost against a flat fill is measured there beside the costlier of the
-# shipped scenes'; more than this many times theirs is far above.
+# shipped scenes'.
 readonly cost_size=(320 180)
 readonly frame_limit_s=20
 readonly bench_limit_s=90
-readonly far_above_shipped=4
 readonly shipped_scene=$root/assets/beam3.fs
 
 failures=0
@@ -56,77 +56,32 @@ say_warn() {
     scene_warnings=$((scene_warnings + 1))
 }
 
-# GL type codes, as glslang's reflection prints them, by name.
-type_name() {
-    case $1 in
-    1404) echo int ;; 1405) echo uint ;; 1406) echo float ;; 8b56) echo bool ;;
-    8b50) echo vec2 ;; 8b51) echo vec3 ;; 8b52) echo vec4 ;;
-    8b53) echo ivec2 ;; 8b54) echo ivec3 ;; 8b55) echo ivec4 ;; 8b5e) echo sampler2D ;;
-    *) echo "a type of GL code 0x$1" ;;
-    esac
+# say_findings: the scene rules' lines ("ok|note|warn|FAIL<tab>words") on standard input, said;
+# fed by a here-string, not a pipe, so that a failure it says counts in this shell.
+say_findings() {
+    local mark words
+    while IFS=$'\t' read -r mark words; do
+        case $mark in
+        ok) say_ok "$words" ;;
+        note) say_note "$words" ;;
+        warn) say_warn "$words" ;;
+        FAIL) say_fail "$words" ;;
+        esac
+    done
 }
 
-# check_source <scene>: version, compilation, uniforms and inputs; false when it cannot be rendered.
+# check_source <scene>: the scene rules on its text, then whether it compiles (glslang, a
+# compiler other than the driver's); false when it cannot be rendered.
 check_source() {
-    local scene=$1 version reflection name type rest wanted
-    # What follows "#version" on its line, without a comment, in single spaces.
-    version=$(sed -n 's/^[[:space:]]*#[[:space:]]*version[[:space:]]*//p' "$scene" | head -n1 |
-        sed 's|//.*||; s|/\*.*\*/||g' | tr -s ' \t\r' ' ')
-    version=${version% }
-    case $version in
-    330 | "330 core") say_ok "declares #version $version" ;;
-    "") say_fail "declares no #version, so it is read as GLSL 1.10, which an OpenGL 3.3 core driver need not take (it shows black where refused); start it with #version 330" ;;
-    *) say_fail "declares #version $version, not 330: the demo asks for OpenGL 3.3 core, whose drivers need not take it (it shows black where refused)" ;;
-    esac
-
-    if ! reflection=$(glslangValidator -S frag -l -q --reflect-intermediate-io "$scene" 2>&1); then
+    local scene=$1 findings messages
+    findings=$("$scene_rules" "$scene") || { say_fail "cannot be read"; return 1; }
+    say_findings <<<"$findings"
+    if ! messages=$(glslangValidator -S frag -l -q "$scene" 2>&1); then
         say_fail "does not compile as a fragment shader (the demo shows black); the compiler says:"
-        grep -E 'ERROR|WARNING' <<<"$reflection" | sed 's/^/          /'
+        grep -E 'ERROR|WARNING' <<<"$messages" | sed 's/^/          /'
         return 1
     fi
     say_ok "compiles as a GLSL fragment shader"
-
-    # Active uniforms only: one the scene declares but never reads is not there to receive anything.
-    local uniforms inputs
-    uniforms=$(sed -n '/^Uniform reflection:/,/^$/p' <<<"$reflection" | sed '1d;/^$/d')
-    inputs=$(sed -n '/^Pipeline input reflection:/,/^$/p' <<<"$reflection" | sed '1d;/^$/d')
-    local uses_time=no uses_resolution=no
-    while IFS=: read -r name rest; do
-        [ -n "$name" ] || continue
-        type=$(type_name "$(sed -n 's/.*type \([0-9a-f]*\),.*/\1/p' <<<"$rest")")
-        case $name in
-        iTime | iResolution)
-            if [ "$name" = iTime ]; then wanted=float uses_time=yes; else wanted=vec2 uses_resolution=yes; fi
-            if [ "$type" != "$wanted" ]; then
-                say_fail "declares $name as $type, not $wanted: the demo's values never reach it and raylib says nothing (the scene most likely shows black)"
-            else
-                say_ok "takes $name as a $wanted"
-            fi
-            ;;
-        texture0 | colDiffuse) ;;  # raylib sets these on every draw
-        *) say_note "reads the uniform $name, which the demo never sets: it keeps its initial value (0 unless given one)" ;;
-        esac
-    done <<<"$uniforms"
-    [ "$uses_time$uses_resolution" != nono ] ||
-        say_note "reads neither iTime nor iResolution: the demo can give it neither time nor size"
-
-    local foreign=no
-    while IFS=: read -r name rest; do
-        [ -n "$name" ] || continue
-        type=$(type_name "$(sed -n 's/.*type \([0-9a-f]*\),.*/\1/p' <<<"$rest")")
-        case "$name $type" in
-        gl_* | "fragTexCoord vec2" | "fragColor vec4") ;;
-        fragTexCoord* | fragColor*)
-            say_fail "reads $name as a $type, but raylib's vertex stage writes a $([ "$name" = fragColor ] && echo vec4 || echo vec2): it fails to link and the demo shows white"
-            foreign=yes
-            ;;
-        *)
-            say_fail "reads the input $name, which raylib's vertex stage does not write: its value is undefined (garbage or NaN on Mesa), and a stricter driver refuses to link it (white)"
-            foreign=yes
-            ;;
-        esac
-    done <<<"$inputs"
-    [ "$foreign" = yes ] || say_ok "reads no inputs but fragTexCoord (vec2) and fragColor (vec4)"
 }
 
 # still <scene> <time or --first-frame>: sets still_report to scene_still's figures (non-finite,
@@ -150,28 +105,9 @@ check_cut() {
     read -r non_finite _ mean _ <<<"$still_report"
     still "$scene" "$next_frame_seconds" || return 0
     read -r next_non_finite _ next_mean _ <<<"$still_report"
-    if [ "$non_finite" != 0 ]; then
-        say_fail "on the frame of the cut (iTime 0, iResolution (0, 0)) $non_finite of ${still_size[0]}x${still_size[1]} pixels are NaN or infinite: guard divisions by iResolution"
-    elif awk -v a="$mean" -v b="$next_mean" -v rise="$flash_mean_rise" 'BEGIN { exit !(a > b + rise) }'; then
-        say_fail "flashes on the frame of the cut (iTime 0, iResolution (0, 0)): mean brightness $mean, against $next_mean a frame later"
-    else
-        say_ok "the frame of the cut (iTime 0, iResolution (0, 0)) has no NaN and no flash (mean $mean, a frame later $next_mean)"
-    fi
-    if [ "$next_non_finite" != 0 ]; then
-        say_fail "at iTime $next_frame_seconds, ${still_size[0]}x${still_size[1]}, $next_non_finite pixels are NaN or infinite"
-    fi
-}
-
-# check_loops <scene>: the loops a GPU could run without end.
-check_loops() {
-    local found line head
-    found=$(/usr/bin/python3 "$root/tools/lib/scene_loops.py" "$1")
-    while IFS= read -r line; do
-        [ -n "$line" ] || continue
-        head=${line#*: }
-        say_warn "line ${line%%:*}: the loop $head has no fixed bound the checker can see: a GPU runs it as long as it takes, and a driver that waits too long resets (the software renderer gives up early, so the picture here does not show it); count to a number or a constant"
-    done <<<"$found"
-    [ -n "$found" ] || say_ok "every loop counts to a fixed bound"
+    local pixels=$((still_size[0] * still_size[1]))
+    say_findings <<<"$("$scene_rules" --cut "$scene" "$non_finite" "$pixels" "$mean" "$next_non_finite" \
+        "$pixels" "$next_mean" "$next_frame_seconds")"
 }
 
 # bench_ratio <scene>: the scene's mean frame cost over a flat fill's, measured in the same run by
@@ -192,13 +128,8 @@ check_cost() {
     fi
     [ -n "$shipped_ratio" ] || shipped_ratio=$(bench_ratio "$shipped_scene")
     ratio=$(bench_ratio "$scene")
-    if [ -z "$ratio" ]; then
-        say_warn "costs far more than a flat fill to draw: its measurement ran out of time after $bench_limit_s s (the shipped $(basename "$shipped_scene"): ${shipped_ratio:-?} times a flat fill); a viewer's GPU may not keep up"
-    elif [ -n "$shipped_ratio" ] && awk -v r="$ratio" -v s="$shipped_ratio" -v k="$far_above_shipped" 'BEGIN { exit !(r > k * s) }'; then
-        say_warn "costs $ratio times a flat fill to draw at ${cost_size[0]}x${cost_size[1]}, more than $far_above_shipped times the shipped $(basename "$shipped_scene")'s $shipped_ratio, measured in the same run: a viewer's GPU may not keep up"
-    else
-        say_ok "costs $ratio times a flat fill to draw at ${cost_size[0]}x${cost_size[1]} (the shipped $(basename "$shipped_scene"): ${shipped_ratio:-?})"
-    fi
+    say_findings <<<"$("$scene_rules" --cost "${ratio:--1}" "${shipped_ratio:-0}" \
+        "$(basename "$shipped_scene")" "${cost_size[0]}x${cost_size[1]}" "$bench_limit_s")"
 }
 
 source "$root/tools/lib/session.sh"
@@ -214,7 +145,6 @@ for scene in "$@"; do
     # The demo's own check of an asset path, which the still renderer applies.
     if refused=$("$scene_still" --check "$scene"); then
         if check_source "$scene"; then
-            check_loops "$scene"
             # The cost first: a scene that takes seconds a frame would hold up the rest.
             check_cost "$scene"
             [ "$scene_failed" = yes ] || check_cut "$scene"

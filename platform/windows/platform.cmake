@@ -23,7 +23,6 @@ endif()
 # show beside the window, and one file with no DLLs beside it, like the demo. It closes its sound
 # device itself before it returns, and keeps XInput loaded until the process ends, which keeps
 # wine from crashing a normal exit, as above.
-add_subdirectory(tools/preview)
 target_sources(morvask-preview PRIVATE ${CMAKE_CURRENT_LIST_DIR}/standard_streams.cpp
                                        ${CMAKE_CURRENT_LIST_DIR}/keep_xinput_loaded.cpp)
 target_link_options(morvask-preview PRIVATE

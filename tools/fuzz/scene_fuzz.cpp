@@ -1,7 +1,8 @@
 // Fuzz target: a replacement scene (beam2.fs, beam3.fs), as the demo reads it. The bytes are
 // written to a regular file, whose path goes through the demo's asset path check to raylib's
 // text loading (LoadFileText, which LoadShader reads a scene with); the text must be the file's
-// bytes up to the first NUL. Needs raylib and POSIX.
+// bytes up to the first NUL. The scene rules, which the preview and the playground run on any
+// text an author or a link hands them, read the same bytes. Needs raylib and POSIX.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "asset_file.hpp"
 #include "fuzz_target.hpp"
 #include "raylib.h"
+#include "scene_rules.hpp"
 
 // raylib's text loader keeps a byte for the terminator in an unsigned int: larger files are refused.
 constexpr unsigned long long largestTextFileBytes = 0xfffffffeull;
@@ -96,5 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         failCheck("cannot write the scene", scenePath.c_str());
     checkAssetFile(scenePath.c_str());
+    const std::string source(reinterpret_cast<const char *>(data), size);
+    if (sceneTextProblem(source).empty()) {
+        sceneSourceFindings(source);
+        cutFrameValues(source);
+    }
     return 0;
 }

@@ -5,8 +5,8 @@
 
 #include "raylib_log.hpp"
 #include "rlgl.h"
-#include "scene_checks.hpp"
 #include "scene_probe.hpp"
+#include "scene_rules.hpp"
 #include "shader_messages.hpp"
 
 // The size of the frames rendered to check the frame of the cut.
@@ -70,14 +70,18 @@ void loadLiveScene(LiveScene &live, const AssetFile &file, float nextFrameSecond
     live.scene.uniforms = lookUpSceneUniforms(shader);
     live.good = true;
     live.errors.clear();
-    live.warnings = sceneDeclarationWarnings(file.bytes);
+    std::vector<SceneFinding> findings = sceneSourceFindings(file.bytes);
     if (live.cutIn) {
-        // A shader fresh from linking holds the values of the frame of the cut: 0 and (0, 0).
+        // A shader fresh from linking holds the values of the frame of the cut: those it was linked with.
         const FrameFigures cutFrame = probeSceneFrame(shader, probeWidth, probeHeight);
         const Vector2 size = {static_cast<float>(probeWidth), static_cast<float>(probeHeight)};
         updateSceneUniforms(live.scene, nextFrameSeconds, size);
         const FrameFigures nextFrame = probeSceneFrame(shader, probeWidth, probeHeight);
-        for (const std::string &warning : cutFrameWarnings(cutFrame, nextFrame, nextFrameSeconds))
-            live.warnings.push_back(warning);
+        for (const SceneFinding &finding :
+             cutFrameFindings(cutFrame, nextFrame, nextFrameSeconds, cutFrameValues(file.bytes)))
+            findings.push_back(finding);
     }
+    live.warnings.clear();
+    for (const SceneFinding &finding : findings)
+        if (finding.verdict != RuleVerdict::fine) live.warnings.push_back(finding.words);
 }

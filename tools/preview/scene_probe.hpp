@@ -4,7 +4,7 @@
 #pragma once
 
 #include "raylib.h"
-#include "scene_checks.hpp"
+#include "scene_rules.hpp"
 
 // The frame as the shader is now; its uniforms are left as they are.
 FrameFigures probeSceneFrame(Shader shader, int width, int height);

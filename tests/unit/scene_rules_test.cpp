@@ -1,7 +1,7 @@
-// The scene checks the preview makes without a compiler: the declarations read from the source,
-// the text itself, and the judgement of the frame of the cut; where tools/check-scene.sh has a
-// broken scene for a check, the preview must say what the checker says about it.
-#include "scene_checks.hpp"
+// The scene rules: the declarations and loops read from the source, the text itself, and the
+// judgement of the frame of the cut; where tools/check-scene.sh has a broken scene for a rule,
+// the rules say what the checker's test wants said about it.
+#include "scene_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,15 @@
 
 namespace
 {
+
+// The words of every finding that is more than a passed check.
+std::vector<std::string> said(const std::vector<SceneFinding> &findings)
+{
+    std::vector<std::string> words;
+    for (const SceneFinding &finding : findings)
+        if (finding.verdict != RuleVerdict::fine) words.push_back(finding.words);
+    return words;
+}
 
 std::string joined(const std::vector<std::string> &lines)
 {
@@ -38,7 +47,7 @@ struct DeclarationCase {
 
 const std::string scenePrefix = "#version 330\nout vec4 finalColor;\n";
 
-TEST(SceneChecks, DeclarationsAreReadAsTheCompilerReadsThem)
+TEST(SceneRules, DeclarationsAreReadAsTheCompilerReadsThem)
 {
     const std::vector<DeclarationCase> cases = {
         {"Good", scenePrefix + "uniform float iTime;\nuniform vec2 iResolution;\nvoid main() {}\n", {}},
@@ -64,15 +73,20 @@ TEST(SceneChecks, DeclarationsAreReadAsTheCompilerReadsThem)
          scenePrefix + "uniform float iTime;\nuniform sampler2D texture0;\nuniform vec4 colDiffuse;\n",
          {}},
         {"Block", scenePrefix + "uniform float iTime;\nuniform Extra { vec3 iResolution; } extra;\n", {}},
+        {"RaylibsInputs", scenePrefix + "uniform float iTime;\nin vec2 fragTexCoord;\nflat in vec4 fragColor;\n", {}},
+        {"AParameterIsNoInput", scenePrefix + "uniform float iTime;\nfloat f(in float x) { return x; }\n", {}},
+        {"ForeignInput",
+         scenePrefix + "uniform float iTime;\nin vec3 normal;\n",
+         {"reads the input normal, which raylib's vertex stage does not write"}},
     };
     for (const DeclarationCase &c : cases) {
-        expectSaid(c.name, sceneDeclarationWarnings(c.source), c.said);
+        expectSaid(c.name, said(sceneSourceFindings(c.source)), c.said);
     }
 }
 
-TEST(SceneChecks, SayWhatTheSceneCheckerSaysAboutItsBrokenScenes)
+TEST(SceneRules, SayWhatTheSceneCheckerSaysAboutItsBrokenScenes)
 {
-    for (const char *name : {"no-version", "resolution-vec3"}) {
+    for (const char *name : {"no-version", "resolution-vec3", "foreign-input", "texcoord-vec3"}) {
         std::ifstream file(std::string(MORVASK_BROKEN_SCENES) + "/" + name + ".fs");
         ASSERT_TRUE(file) << name;
         std::stringstream source;
@@ -82,13 +96,13 @@ TEST(SceneChecks, SayWhatTheSceneCheckerSaysAboutItsBrokenScenes)
         const size_t at = text.find(marker);
         ASSERT_NE(at, std::string::npos) << name;
         const std::string expected = text.substr(at + marker.size(), text.find('\n', at) - at - marker.size());
-        const std::string warnings = joined(sceneDeclarationWarnings(text));
+        const std::string warnings = joined(said(sceneSourceFindings(text)));
         EXPECT_NE(warnings.find(expected), std::string::npos) << name << ": wanted \"" << expected << "\" in:\n"
                                                               << warnings;
     }
 }
 
-TEST(SceneChecks, TextProblems)
+TEST(SceneRules, TextProblems)
 {
     EXPECT_EQ(sceneTextProblem("#version 330\n"), "");
     EXPECT_EQ(sceneTextProblem(""), "is empty");
@@ -104,7 +118,7 @@ struct CutFrameCase {
     std::vector<std::string> said;
 };
 
-TEST(SceneChecks, TheFrameOfTheCut)
+TEST(SceneRules, TheFrameOfTheCut)
 {
     const std::vector<CutFrameCase> cases = {
         {"Steady", {100, 0, 0.30}, {100, 0, 0.31}, {}},
@@ -115,8 +129,49 @@ TEST(SceneChecks, TheFrameOfTheCut)
         {"NaNOnBoth", {100, 3, 0.0}, {100, 7, 0.1}, {"3 of 100 pixels", "after the cut (iTime 0.0167) 7 of 100"}},
     };
     for (const CutFrameCase &c : cases) {
-        expectSaid(c.name, cutFrameWarnings(c.cut, c.next, 0.0167f), c.said);
+        expectSaid(c.name, said(cutFrameFindings(c.cut, c.next, 0.0167f, "iTime 0, iResolution (0, 0)")), c.said);
     }
+}
+
+TEST(SceneRules, LoopsWithoutAFixedBound)
+{
+    const std::string head = scenePrefix + "uniform float iTime;\nconst int N = 4;\nconst float STEP = 0.5 * "
+                                           "float(N);\nvoid main() {\n";
+    const std::vector<DeclarationCase> cases = {
+        {"CountsToANumber", head + "for (int i = 0; i < 8; i++) {}\n}\n", {}},
+        {"CountsToAConstant", head + "for (int i = N; i >= 0; --i) {}\n}\n", {}},
+        {"StepsByAConstant", head + "for (float x = 0.0; x <= 3.0; x += STEP) {}\n}\n", {}},
+        {"LimitFirst", head + "for (int i = 0; N*2 > i; i += 2) {}\n}\n", {}},
+        {"NestedBounded",
+         head + "for (int i = 0; i < N; i++) { for (int j = 0; j < i + 1; j++) {} }\n}\n",
+         {"line 7: the loop for (int j = 0; j < i + 1; j++) has no fixed bound"}},
+        {"While",
+         head + "float l = 1.0;\nwhile (l > 0.01 + 0.001 * iTime) { l *= 0.5; }\n}\n",
+         {"line 8: the loop while (l > 0.01 + 0.001 * iTime) has no fixed bound"}},
+        {"DoWhileOnce", head + "int k = 0;\ndo {\n k++;\n} while (k < 3);\n}\n", {"line 8: the loop do { ... }"}},
+        {"BoundByTime", head + "for (float t = 0.0; t < iTime; t += 1.0) {}\n}\n", {"has no fixed bound"}},
+        {"StepByTime", head + "for (float t = 0.0; t < 4.0; t += iTime) {}\n}\n", {"has no fixed bound"}},
+        {"CommentedOut", head + "// while (true) {}\n/* for (;;) {} */\n}\n", {}},
+        {"Unclosed", head + "for (int i = 0; i < 3", {"has no fixed bound"}},
+    };
+    for (const DeclarationCase &c : cases) {
+        expectSaid(c.name, said(sceneSourceFindings(c.source)), c.said);
+    }
+}
+
+TEST(SceneRules, TheValuesOfTheFrameOfTheCutAreThoseTheSceneWasLinkedWith)
+{
+    EXPECT_EQ(cutFrameValues(scenePrefix + "uniform float iTime;\nuniform vec2 iResolution;\n"),
+              "iTime 0, iResolution (0, 0)");
+    EXPECT_EQ(cutFrameValues(scenePrefix + "uniform float iTime = 2.5;\nuniform vec2 iResolution =\n  vec2(160.0,  "
+                                           "90.0); // a guess\n"),
+              "iTime 2.5, iResolution vec2(160.0, 90.0)");
+    const std::vector<std::string> flash =
+        said(cutFrameFindings({100, 0, 0.9}, {100, 0, 0.1}, 0.0167f, "iTime 2.5, iResolution vec2(160.0, 90.0)"));
+    ASSERT_EQ(flash.size(), 1u);
+    EXPECT_NE(flash[0].find("flashes on the frame of the cut (iTime 2.5, iResolution vec2(160.0, 90.0))"),
+              std::string::npos)
+        << flash[0];
 }
 
 }  // namespace
