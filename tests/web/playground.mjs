@@ -56,6 +56,8 @@ const flat = (colour, line7 = `    colour = vec4(${colour}, 1.0);`) => ['#versio
 const red = flat('1.0, 0.0, 0.0');
 const green = flat('0.0, 1.0, 0.0') + '// grün ✓ 𝄞\n';
 const broken = flat('', '    colour = vec4(1.0) <img src=x onerror="window.injected=1">;');
+// The fix, with an iTime of the wrong type: it compiles, and the scene rules warn of it.
+const fixed = red.replace('uniform float iTime;', 'uniform vec3 iTime;');
 
 const site = await serveSite(siteFolder);
 const browser = await launchChromium(chromiumProgram, work);
@@ -143,14 +145,16 @@ try {
         `"${await text('messages')}"; ${describeShot(failed)}; ${marks.underlined} underline(s), ` +
         `${marks.gutter} gutter mark(s), ${marks.images} image(s)${marks.injected ? ', markup run' : ''}`);
 
-    await typeScene(red);
+    await typeScene(fixed);
     const cleared = await session.waitFor(`document.getElementById('messages').textContent === ''`, pictureSeconds);
-    check('the fix clears the message', cleared, `"${await text('messages')}"`);
+    const warned = await text('warnings');
+    check("the fix clears the message; the scene rules' warning shows", cleared && warned.startsWith('beam2.fs ') &&
+        warned.includes('iTime'), `messages "${await text('messages')}", warnings "${warned}"`);
 
     const reopened = await open('');
     const kept = reopened ? await texts() : {};
     const keptShot = await waitForPicture(isRed);
-    check('a reload keeps the edit', kept['beam2.fs'] === red && isRed(keptShot), describeShot(keptShot));
+    check('a reload keeps the edit', kept['beam2.fs'] === fixed && isRed(keptShot), describeShot(keptShot));
 
     // Share: the address holds a link Python reads as the editor's scenes.
     await session.clickOn('share');
@@ -158,7 +162,7 @@ try {
     const shared = await evaluate('location.href');
     const decoded = pythonRead(shared);
     check("Share's link decoded by Python's zlib", JSON.stringify(decoded) === JSON.stringify(kept),
-        `${shared.length} characters; ${decoded['beam2.fs'] === red ? 'beam2.fs as edited' : 'beam2.fs not as edited'}`);
+        `${shared.length} characters; ${decoded['beam2.fs'] === fixed ? 'beam2.fs as edited' : 'beam2.fs not as edited'}`);
 
     // A link made by Python opens in the editor; the author's own edit is kept aside.
     const linked = await open(pythonLink({ 'beam2.fs': green }));
@@ -170,12 +174,12 @@ try {
         `"${await text('note')}"; ${own ? 'own edits offered' : 'own edits not offered'}; ${describeShot(greenShot)}`);
     await session.clickOn('own-edits');
     const back = await texts();
-    check('the own edits come back', back['beam2.fs'] === red, back['beam2.fs'] === red ? 'beam2.fs as edited' : 'not');
+    check('the own edits come back', back['beam2.fs'] === fixed, back['beam2.fs'] === fixed ? 'beam2.fs as edited' : 'not');
 
     const refused = await open('#scenes=____');
     const afterRefusal = refused ? await texts() : {};
     const refusal = await text('note');
-    check('a broken link is refused in one line', afterRefusal['beam2.fs'] === red &&
+    check('a broken link is refused in one line', afterRefusal['beam2.fs'] === fixed &&
         refusal.startsWith('The scenes in this link could not be used (not DEFLATE data)') && !refusal.includes('\n'),
         `"${refusal}"`);
     check('no errors in the page', errors.length === 0, errors.join('; ') || 'none');

@@ -15,7 +15,7 @@
 #include "raylib.h"
 #include "raylib_log.hpp"
 #include "rlgl.h"
-#include "scene_checks.hpp"
+#include "scene_rules.hpp"
 #include "shader_messages.hpp"
 
 constexpr int framesPerSecond = 60;
@@ -176,7 +176,11 @@ static void compileHandedIn(EditedScene &edited)
         edited.scene.uniforms = lookUpSceneUniforms(shader);
         edited.good = true;
         edited.errors.clear();
-        edited.warnings = sceneDeclarationWarnings(edited.authorText);
+        // The rules on the author's text; the frame of the cut is judged by the checker and the
+        // preview, which render it into a float target WebGL 2 cannot read back.
+        edited.warnings.clear();
+        for (const SceneFinding &finding : sceneSourceFindings(edited.authorText))
+            if (finding.verdict != RuleVerdict::fine) edited.warnings.push_back(finding.words);
     }
     reportSceneToPage(&edited - playground.scenes, edited.good, joinLines(edited.errors).c_str(),
                       joinLines(edited.warnings).c_str());
