@@ -62,7 +62,7 @@ cmake --build --preset web -j"$(nproc)" >&2
 site=$out/site
 echo "build-web: the site is $site (serve it, e.g. python3 -m http.server -d $site)"
 for file in "$site"/*; do
-    printf '  %-12s %8d bytes, %8d gzipped\n' "$(basename "$file")" "$(stat -c %s "$file")" \
+    printf '  %-22s %8d bytes, %8d gzipped\n' "$(basename "$file")" "$(stat -c %s "$file")" \
         "$(gzip -9c "$file" | wc -c)"
 done
 

@@ -59,6 +59,18 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The scene playground's editor (tools/playground): node and npm, and the npm packages its lock
+# file pins, installed again only when the lock file changes.
+install_playground_packages() {
+    command -v npm >/dev/null ||
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends nodejs npm
+    local folder=$root/tools/playground
+    cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json" && return 0
+    echo "setup: installing the playground's npm packages"
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
+}
+
 # GLFW with both its X11 and Wayland backends, whose libraries it loads at run time, patched so
 # that a Wayland session without a seat does not crash it; then raylib on that GLFW. Both
 # static, into the given prefix; further arguments go to both CMake configurations.
@@ -114,7 +126,10 @@ if [ "$demo_only" = yes ]; then
 elif [ "$preset" != release ]; then
     tests_args=(-DMORVASK_BUILD_TESTS=ON)
 fi
-[ "$demo_only" = yes ] || add_wayland_test_user
+if [ "$demo_only" = no ]; then
+    install_playground_packages
+    add_wayland_test_user
+fi
 choose_raylib
 # The cache folder the presets read, wherever the set-up put it.
 export MORVASK_DEPS_CACHE=$deps_cache

@@ -1,7 +1,8 @@
 # The demo for web browsers, built with emscripten (tools/build-web.sh): WebGL 2 and Web Audio
 # from the same program. Writes a static site into <build>/site: the page (index.html), the
-# program (index.js, index.wasm) and the assets package (assets.js, assets.data). The program's
-# standard streams need nothing here (standard_streams.cpp). Included by CMakeLists.txt.
+# program (index.js, index.wasm), the assets package (assets.js, assets.data) and the reader of
+# scene links (scene-link.js), which puts a link's scenes in the file system before main runs.
+# The program's standard streams need nothing here (standard_streams.cpp). Included by CMakeLists.txt.
 target_sources(morvask PRIVATE ${CMAKE_CURRENT_LIST_DIR}/standard_streams.cpp)
 set(web_site_dir ${CMAKE_BINARY_DIR}/site)
 set(web_shell ${CMAKE_CURRENT_LIST_DIR}/shell.html)
@@ -33,16 +34,20 @@ set_target_properties(morvask PROPERTIES
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
 # The scenes for WebGL 2: GLSL ES 3.00 in place of GLSL 3.30, with the float precision ES asks
-# for. The desktop files in assets/ stay as they are; the converted ones are staged with the
-# track in <build>/assets-web, where the browser tests check them too.
+# for, converted line for line by the code the page converts a linked scene with (scene-link.js;
+# package.json makes Node read it as the ES module it is). The desktop files in assets/ stay as
+# they are; the converted ones are staged with the track in <build>/assets-web, where the
+# browser tests check them too.
+find_program(MORVASK_NODE node REQUIRED)
 set(web_assets_dir ${CMAKE_BINARY_DIR}/assets-web)
 set(web_staged)
 foreach(scene beam2 beam3)
   add_custom_command(
     OUTPUT ${web_assets_dir}/${scene}.fs
-    COMMAND ${CMAKE_COMMAND} -DSCENE_IN=${PROJECT_SOURCE_DIR}/assets/${scene}.fs
-            -DSCENE_OUT=${web_assets_dir}/${scene}.fs -P ${CMAKE_CURRENT_LIST_DIR}/scene-to-es.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/assets/${scene}.fs ${CMAKE_CURRENT_LIST_DIR}/scene-to-es.cmake
+    COMMAND ${MORVASK_NODE} ${CMAKE_CURRENT_LIST_DIR}/scene-to-es.mjs ${PROJECT_SOURCE_DIR}/assets/${scene}.fs
+            ${web_assets_dir}/${scene}.fs
+    DEPENDS ${PROJECT_SOURCE_DIR}/assets/${scene}.fs ${CMAKE_CURRENT_LIST_DIR}/scene-to-es.mjs
+            ${CMAKE_CURRENT_LIST_DIR}/scene-link.js
     COMMENT "Converting ${scene}.fs to GLSL ES 3.00")
   list(APPEND web_staged ${web_assets_dir}/${scene}.fs)
 endforeach()
@@ -66,3 +71,16 @@ add_custom_command(
   COMMENT "Packaging the assets")
 add_custom_target(morvask_web_assets ALL DEPENDS ${web_site_dir}/assets.data ${web_site_dir}/assets.js)
 add_dependencies(morvask morvask_web_assets)
+
+# The page reads scene links with this module (shell.html); served beside it.
+add_custom_command(
+  OUTPUT ${web_site_dir}/scene-link.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/scene-link.js ${web_site_dir}/scene-link.js
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scene-link.js)
+add_custom_target(morvask_web_page_modules ALL DEPENDS ${web_site_dir}/scene-link.js)
+add_dependencies(morvask morvask_web_page_modules)
+
+# The scene playground beside the demo: its picture links the preview's logic (the preview itself
+# is a desktop program, left out here).
+add_subdirectory(tools/preview EXCLUDE_FROM_ALL)
+add_subdirectory(tools/playground)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web release package: CPack makes the zip from the web build, and it holds exactly the site
-# the browser tests run (page, program, assets package) with its README, licence and notices.
+# the browser tests run (the demo's page, program, assets package and scene link reader, and the
+# playground's page, editor, program and scenes) with its README, licence and notices.
 # Needs cpack and unzip. Usage: web-package.sh <web build folder> <package name> <work folder>
 set -euo pipefail
 
@@ -16,7 +17,8 @@ rm -rf "$work"
 mkdir -p "$work"
 archive=$(make_package "$build" "$work" "$name.zip")
 unzip -Z1 "$archive" | check_listing "$name" LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt assets.data assets.js \
-    index.html index.js index.wasm
+    beam2.fs beam3.fs index.html index.js index.wasm playground-editor.js playground-notices.txt playground.html \
+    playground.js playground.wasm scene-link.js
 unzip -q "$archive" -d "$work/unpacked"
 diff -r "$build/site" "$work/unpacked/$name" -x '*.txt' >/dev/null ||
     fail "the package's site differs from the web build's $build/site"

@@ -4,31 +4,41 @@
 // timeline (timeline-checks.mjs), with the console, the sound device and the end screen.
 // Cases: assets (the whole demo), missing-assets (the site without its assets package, on a
 // screen reported smaller than the page), escape (Escape during the first scene, then play
-// again), no-webgl (a browser without WebGL: the end screen says so).
+// again), no-webgl (a browser without WebGL: the end screen says so), link (the whole demo with
+// the test scene in both places given by a scene link, #scenes=..., made here by Node's zlib).
 // Usage: node browser-run.mjs <case> <site folder> <work folder> <chromium>
-import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { deflateRawSync } from 'node:zlib';
 
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { openAudio, shown, sleep, watchPage } from './page-session.mjs';
-import { decodePng, describe } from './picture.mjs';
+import { decodePng, describe, readProbe } from './picture.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
 import { check, checkTimeline, failures, lit } from './timeline-checks.mjs';
 
 // What each case changes from a plain visit: files left out of the site, the page's size and the
-// screen size the browser reports, its flags, what the scenes look like, when Escape is pressed,
-// the end note. The whole run is watched at a quarter of the usual page: the software renderer
-// then draws the second scene fast enough for every counted second to span many screenshots.
+// screen size the browser reports, its flags, the address's fragment and what the start screen
+// says of it, what the scenes look like, when Escape is pressed, the end note. The whole run is
+// watched at a quarter of the usual page: the software renderer then draws the second scene fast
+// enough for every counted second to span many screenshots.
 const plainVisit = {
-    leftOut: [], viewport: [320, 180], screen: [320, 180], flags: [], scenes: 'pictures', escapeAfterSeconds: null,
-    endNote: '',
+    leftOut: [], viewport: [320, 180], screen: [320, 180], flags: [], hash: '', linkNote: '', scenes: 'pictures',
+    escapeAfterSeconds: null, endNote: '',
 };
+// The test scene as an author writes it for the desktop, in both places.
+const probeScene = readFileSync(new URL('probe.fs', import.meta.url), 'utf8').replace(/^#version 300 es\n/, '#version 330\n');
+const probeLink = '#scenes=' + deflateRawSync(JSON.stringify({ 'beam2.fs': probeScene, 'beam3.fs': probeScene }))
+    .toString('base64url');
 const cases = {
     'assets': { viewport: [160, 90], screen: [160, 90] },
     'missing-assets': { leftOut: ['assets.js', 'assets.data'], screen: [160, 90], scenes: 'white' },
     'escape': { escapeAfterSeconds: 3 },
     'no-webgl': {
         flags: ['--disable-3d-apis'], scenes: null, endNote: 'This browser cannot show the demo: it needs WebGL 2.',
+    },
+    'link': {
+        viewport: [160, 90], screen: [160, 90], hash: probeLink, linkNote: 'The scenes come from a link.', scenes: 'probe',
     },
 };
 const title = 'Morvask | demo';
@@ -66,7 +76,7 @@ if (failures.length) {
     process.exit(1);
 }
 
-async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, endNote }) {
+async function visit({ leftOut, viewport, screen, hash, linkNote, scenes, escapeAfterSeconds, endNote }) {
     const page = browser.page;
     const session = await watchPage(browser);
     const { consoleLines, errors, evaluate, screenshot, clickOn } = session;
@@ -75,7 +85,7 @@ async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, en
         width: viewport[0], height: viewport[1], deviceScaleFactor: 1, mobile: false,
         screenWidth: screen[0], screenHeight: screen[1],
     });
-    await page('Page.navigate', { url: site.url });
+    await page('Page.navigate', { url: site.url + hash });
 
     // Before the click: the page waits, and nothing plays.
     const asked = Date.now();
@@ -85,6 +95,7 @@ async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, en
     }
     await sleep(1500);
     const before = await evaluate(`({ title: document.title, start: ${shown('start')}, audio: testAudioContexts.length,
+        linkNote: document.getElementById('link-note').textContent,
         size: [innerWidth, innerHeight, screen.width, screen.height],
         scrolls: document.documentElement.scrollWidth > innerWidth
             || document.documentElement.scrollHeight > innerHeight })`);
@@ -96,6 +107,7 @@ async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, en
     check('the page', before.title === title && !before.scrolls,
         `title "${before.title}", ${before.scrolls ? 'scroll bars' : 'no scroll bars'}, ` +
         `page ${before.size[0]}x${before.size[1]} on a screen of ${before.size[2]}x${before.size[3]}`);
+    check("the start screen's word on the link", before.linkNote === linkNote, `"${before.linkNote}"`);
     writeFileSync(join(work, 'before-click.png'), await screenshot());
 
     // Screenshots until the end screen, each between two looks at the page: the animation frames
@@ -112,7 +124,9 @@ async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, en
         const png = await screenshot();
         const seconds = secondsSinceClick();
         const after = await evaluate(`({ ended: ${shown('end')}, framesAfter: testFrameTimes.length })`);
-        samples.push({ seconds, png, ...state, ...after, ...describe(decodePng(png)) });
+        const picture = decodePng(png);
+        samples.push({ seconds, png, ...state, ...after, ...describe(picture),
+            ...(scenes === 'probe' ? { probe: readProbe(picture) } : {}) });
         if (after.ended) break;
         const firstPicture = samples.find(lit);
         if (escapeAfterSeconds !== null && escapedAt === null && firstPicture &&
@@ -167,13 +181,13 @@ async function visit({ leftOut, viewport, screen, scenes, escapeAfterSeconds, en
     check('play again starts over', again, again ? 'the start screen is back' : 'no start screen after the reload');
 }
 
-// raylib's log: the scenes load and compile, or, without the package, each asset is reported
-// missing and both scenes fall back to raylib's default shader.
+// raylib's log: the scenes (the packaged ones or a link's) load and compile, or, without the
+// package, each asset is reported missing and both scenes fall back to raylib's default shader.
 function checkConsole(lines, scenes) {
     const count = (text) => lines.filter((line) => line.includes(text)).length;
     const programs = count('Program shader loaded successfully');
     const assets = ['[beam2.fs]', '[beam3.fs]', '[sfx/ambient.mp3]'];
-    if (scenes === 'pictures') {
+    if (scenes !== 'white') {
         const loaded = assets.every((name) => count(`${name} File loaded`) + count(`${name} Text file loaded`) === 1);
         const failed = lines.filter((line) => /failed|error/i.test(line));
         check('both scenes and the track load, and the scenes compile', loaded && programs === 3 && !failed.length,

@@ -73,17 +73,37 @@ function secondScene(frameTimes, cut, fraction) {
     return { cover, end: null };
 }
 
-// checkTimeline(samples, frame times in ms, frames counted before the click, 'pictures' | 'white',
-// folder for stills)
+// The test scene (probe.fs) in both places tells the scenes apart by the time it shows: a clean
+// picture of it (no fade over it) belongs to the second scene once its time falls back. Each
+// sample with such a picture (sample.probe, picture.mjs's readProbe) is labelled with its scene.
+function labelProbeScenes(run) {
+    let latest = -Infinity;
+    let second = false;
+    for (const sample of run) {
+        if (!sample.probe || sample.probe.wrong !== 0 || !sample.probe.steady) continue;
+        if (sample.probe.seconds < latest - 1) second = true;
+        sample.scene = second ? 'second' : 'first';
+        latest = sample.probe.seconds;
+    }
+}
+
+// checkTimeline(samples, frame times in ms, frames counted before the click,
+// 'pictures' | 'white' | 'probe', folder for stills)
 export function checkTimeline(samples, frameTimes, framesBeforeClick, scenes, work) {
     const run = samples.filter((sample) => !sample.ended);
     const endScreen = samples.find((sample) => sample.ended);
 
     // The phases as the screenshots show them: the first picture, the cut, the cover, the end
     // screen. The cut is the second scene's look after the first scene's own: after the warm
-    // light in the hall (the scene opens on blue shadow), or with white scenes after the fade.
-    const secondSceneShows = scenes === 'pictures' ? cool : white;
-    const firstSceneShows = scenes === 'pictures' ? warm : (sample) => !white(sample);
+    // light in the hall (the scene opens on blue shadow), with white scenes after the fade, or
+    // the test scene's time falling back.
+    if (scenes === 'probe') labelProbeScenes(run);
+    const looks = {
+        pictures: [warm, cool],
+        white: [(sample) => !white(sample), white],
+        probe: [(sample) => sample.scene === 'first', (sample) => sample.scene === 'second'],
+    };
+    const [firstSceneShows, secondSceneShows] = looks[scenes];
     const first = run.findIndex(lit);
     const firstSceneOwn = run.findIndex((sample, i) => i > first && firstSceneShows(sample));
     const cut = run.findIndex((sample, i) => i > firstSceneOwn && secondSceneShows(sample));
@@ -111,6 +131,12 @@ export function checkTimeline(samples, frameTimes, framesBeforeClick, scenes, wo
             steadyFirst.length > 0 && steadyFirst.every((s) => warm(s) && picture(s)), describeSamples(steadyFirst));
         check('the second scene: a cool picture',
             steadySecond.length > 0 && steadySecond.every((s) => cool(s) && picture(s)), describeSamples(steadySecond));
+    } else if (scenes === 'probe') {
+        const steadySecond = between(secondScenePictures, run[cut].seconds + 2, run[cover].seconds - 2);
+        check('the first scene: the test scene', steadyFirst.length > 0 && steadyFirst.every(firstSceneShows),
+            `${steadyFirst.filter(firstSceneShows).length} of ${steadyFirst.length} screenshots`);
+        check('the second scene: the test scene', steadySecond.length > 0 && steadySecond.every(secondSceneShows),
+            `${steadySecond.filter(secondSceneShows).length} of ${steadySecond.length} screenshots`);
     } else {
         const plainFirst = run.slice(first, firstSceneOwn);
         check('both scenes white', plainFirst.length > 0 && plainFirst.every(white) && secondScenePictures.every(white),

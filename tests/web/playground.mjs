@@ -1,0 +1,193 @@
+// The scene playground (playground.html) in Debian's headless Chromium, as an author uses it:
+// it opens with the packaged scenes and draws the first at frame 0; an edit changes the picture;
+// an error is named at its line, over the last picture, marked in the editor and shown as text
+// (markup in it makes no element); the fix clears it; a reload keeps the edit. Share makes a
+// link that Python's zlib decodes to the editor's text, and a link made by Python opens in the
+// editor with the author's own edits kept aside; a broken link is refused in one line.
+// Usage: node playground.mjs <site folder> <work folder> <chromium>
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { launchChromium } from '../../tools/lib/chromium.mjs';
+import { serveSite } from '../../tools/lib/site-server.mjs';
+import { sleep, watchPage } from './page-session.mjs';
+import { decodePng, describe } from './picture.mjs';
+
+const readySeconds = 60;    // page, program and editor loaded, on a busy machine
+const pictureSeconds = 20;  // from an edit to its picture
+const visitSeconds = 270;
+
+const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
+if (!existsSync(join(siteFolder, 'playground.html'))) {
+    console.log(`FAIL  no playground in ${siteFolder}: tools/build-web.sh makes it`);
+    process.exit(1);
+}
+rmSync(work, { recursive: true, force: true });
+mkdirSync(work, { recursive: true });
+const failures = [];
+function check(what, passed, detail) {
+    console.log(`${passed ? 'ok   ' : 'FAIL '} ${what}: ${detail}`);
+    if (!passed) failures.push(what);
+}
+setTimeout(() => {
+    console.log(`FAIL  the visit took more than ${visitSeconds} s`);
+    process.exit(1);
+}, visitSeconds * 1000).unref();
+
+function python(code, input) {
+    const run = spawnSync('python3', ['-c', code], { input, encoding: 'utf8' });
+    if (run.status !== 0) throw new Error(`python3: ${run.stderr}`);
+    return run.stdout;
+}
+const pythonLink = (scenes) => python(`import base64, sys, zlib
+packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+data = packer.compress(sys.stdin.read().encode('utf-8')) + packer.flush()
+print('#scenes=' + base64.urlsafe_b64encode(data).decode().rstrip('='), end='')`, JSON.stringify(scenes));
+const pythonRead = (link) => JSON.parse(python(`import base64, json, sys, zlib
+payload = sys.stdin.read().split('#scenes=', 1)[1]
+print(json.dumps(json.loads(zlib.decompress(base64.urlsafe_b64decode(payload + '=' * (-len(payload) % 4)), -15))), end='')`,
+link));
+
+const desktop = (name) => readFileSync(new URL(`../../assets/${name}`, import.meta.url), 'utf8');
+// A scene of one colour, with the colour's line at line 7.
+const flat = (colour, line7 = `    colour = vec4(${colour}, 1.0);`) => ['#version 330', 'uniform float iTime;',
+    'uniform vec2 iResolution;', 'out vec4 colour;', 'void main()', '{', line7, '}', ''].join('\n');
+const red = flat('1.0, 0.0, 0.0');
+const green = flat('0.0, 1.0, 0.0') + '// grün ✓ 𝄞\n';
+const broken = flat('', '    colour = vec4(1.0) <img src=x onerror="window.injected=1">;');
+// The fix, with an iTime of the wrong type: it compiles, and the scene rules warn of it.
+const fixed = red.replace('uniform float iTime;', 'uniform vec3 iTime;');
+
+const site = await serveSite(siteFolder);
+const browser = await launchChromium(chromiumProgram, work);
+try {
+    const session = await watchPage(browser);
+    const { evaluate, errors } = session;
+    await browser.page('Emulation.setDeviceMetricsOverride', { width: 1000, height: 600, deviceScaleFactor: 1, mobile: false });
+    const text = (id) => evaluate(`document.getElementById('${id}').textContent`);
+    const texts = () => evaluate('playgroundTexts()');
+    // A page of its own each time: a new fragment alone would not load the page again.
+    const open = async (hash) => {
+        await browser.page('Page.navigate', { url: 'about:blank' });
+        await browser.page('Page.navigate', { url: `${site.url}playground.html${hash}` });
+        await sleep(300);
+        return session.waitFor('window.playgroundTexts && window.playgroundPicture.reports >= 2 && ' +
+            'document.getElementById("status").textContent.startsWith("frame ")', readySeconds);
+    };
+    // The picture below the messages and above the timeline bar, measured.
+    const picture = async () => {
+        const box = await evaluate(`(() => { const box = document.getElementById('picture').getBoundingClientRect();
+            return { x: box.x, y: box.y + box.height * 0.7, width: box.width, height: box.height * 0.15, scale: 1 }; })()`);
+        const png = Buffer.from((await browser.page('Page.captureScreenshot', { format: 'png', clip: box })).data, 'base64');
+        return { png, ...describe(decodePng(png)) };
+    };
+    const isRed = (shot) => shot.channels[0] > 0.6 && shot.channels[1] < 0.2 && shot.channels[2] < 0.2;
+    const waitForPicture = async (test) => {
+        const since = Date.now();
+        let shot = await picture();
+        while (!test(shot) && Date.now() - since < pictureSeconds * 1000) {
+            await sleep(200);
+            shot = await picture();
+        }
+        return shot;
+    };
+    const describeShot = (shot) => `mean ${shot.mean.toFixed(2)}, rgb ${shot.channels.map((c) => c.toFixed(2)).join(' ')}`;
+    // As an author would: everything in the editor selected, and the new text typed over it.
+    const typeScene = async (scene) => {
+        await session.clickOn('editor');
+        await browser.page('Input.dispatchKeyEvent', { type: 'keyDown', key: 'a', code: 'KeyA', modifiers: 2,
+            windowsVirtualKeyCode: 65 });
+        await browser.page('Input.dispatchKeyEvent', { type: 'keyUp', key: 'a', code: 'KeyA', modifiers: 2,
+            windowsVirtualKeyCode: 65 });
+        await browser.page('Input.insertText', { text: scene });
+    };
+
+    // Opened: the packaged scenes, paused at frame 0 of the first, which opens on black; the
+    // picture's keys then step it on to the first scene's warm light.
+    const opened = await open('');
+    const first = opened ? await texts() : {};
+    const status = await text('status');
+    const shot = await picture();
+    writeFileSync(join(work, 'opened.png'), shot.png);
+    check('opens with the packaged scenes, paused at frame 0', opened && first['beam2.fs'] === desktop('beam2.fs') &&
+        first['beam3.fs'] === desktop('beam3.fs') && status.startsWith('frame 0 of ') && status.includes('scene 1,') &&
+        shot.peak < 0.02 && (await text('messages')) === '' && (await text('play')) === 'Play',
+        opened ? `"${status}"; ${describeShot(shot)}; messages "${await text('messages')}"` : 'not ready');
+    await session.clickOn('canvas');
+    for (let second = 0; second < 12; second++) {
+        for (const type of ['keyDown', 'keyUp'])
+            await browser.page('Input.dispatchKeyEvent', { type, key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 });
+    }
+    await session.waitFor(`document.getElementById('status').textContent.startsWith('frame 720 ')`, pictureSeconds);
+    const later = await waitForPicture((s) => s.channels[0] > s.channels[2] && s.mean > 0.05);
+    writeFileSync(join(work, 'twelve-seconds.png'), later.png);
+    check('the first scene at 12 s, by the picture\'s keys', (await text('status')).startsWith('frame 720 ') &&
+        later.channels[0] > later.channels[2] && later.mean > 0.05, `"${await text('status')}"; ${describeShot(later)}`);
+
+    // An edit: the picture follows it.
+    await typeScene(red);
+    const edited = await waitForPicture(isRed);
+    writeFileSync(join(work, 'edited.png'), edited.png);
+    check('an edit changes the picture', isRed(edited), describeShot(edited));
+
+    // An error: named at its line over the last picture, marked in the editor, all as text.
+    await typeScene(broken);
+    const named = await session.waitFor(`document.getElementById('messages').textContent.includes('beam2.fs:7:')`,
+        pictureSeconds);
+    const failed = await picture();
+    writeFileSync(join(work, 'error.png'), failed.png);
+    const marks = await evaluate(`({ underlined: document.querySelectorAll('.cm-lintRange-error').length,
+        gutter: document.querySelectorAll('.cm-lint-marker-error').length, images: document.images.length,
+        injected: window.injected === 1 })`);
+    check('an error is named at its line and keeps the last picture', named && isRed(failed) && marks.underlined > 0 &&
+        marks.gutter > 0 && marks.images === 0 && !marks.injected,
+        `"${await text('messages')}"; ${describeShot(failed)}; ${marks.underlined} underline(s), ` +
+        `${marks.gutter} gutter mark(s), ${marks.images} image(s)${marks.injected ? ', markup run' : ''}`);
+
+    await typeScene(fixed);
+    const cleared = await session.waitFor(`document.getElementById('messages').textContent === ''`, pictureSeconds);
+    const warned = await text('warnings');
+    check("the fix clears the message; the scene rules' warning shows", cleared && warned.startsWith('beam2.fs ') &&
+        warned.includes('iTime'), `messages "${await text('messages')}", warnings "${warned}"`);
+
+    const reopened = await open('');
+    const kept = reopened ? await texts() : {};
+    const keptShot = await waitForPicture(isRed);
+    check('a reload keeps the edit', kept['beam2.fs'] === fixed && isRed(keptShot), describeShot(keptShot));
+
+    // Share: the address holds a link Python reads as the editor's scenes.
+    await session.clickOn('share');
+    await session.waitFor('location.hash.startsWith("#scenes=")', 10);
+    const shared = await evaluate('location.href');
+    const decoded = pythonRead(shared);
+    check("Share's link decoded by Python's zlib", JSON.stringify(decoded) === JSON.stringify(kept),
+        `${shared.length} characters; ${decoded['beam2.fs'] === fixed ? 'beam2.fs as edited' : 'beam2.fs not as edited'}`);
+
+    // A link made by Python opens in the editor; the author's own edit is kept aside.
+    const linked = await open(pythonLink({ 'beam2.fs': green }));
+    const fromLink = linked ? await texts() : {};
+    const own = await evaluate(`!document.getElementById('own-edits').hidden`);
+    const greenShot = await waitForPicture((s) => s.channels[1] > 0.6 && s.channels[0] < 0.2);
+    check("a link made by Python's zlib opens in the editor", fromLink['beam2.fs'] === green &&
+        fromLink['beam3.fs'] === desktop('beam3.fs') && own && greenShot.channels[1] > 0.6,
+        `"${await text('note')}"; ${own ? 'own edits offered' : 'own edits not offered'}; ${describeShot(greenShot)}`);
+    await session.clickOn('own-edits');
+    const back = await texts();
+    check('the own edits come back', back['beam2.fs'] === fixed, back['beam2.fs'] === fixed ? 'beam2.fs as edited' : 'not');
+
+    const refused = await open('#scenes=____');
+    const afterRefusal = refused ? await texts() : {};
+    const refusal = await text('note');
+    check('a broken link is refused in one line', afterRefusal['beam2.fs'] === fixed &&
+        refusal.startsWith('The scenes in this link could not be used (not DEFLATE data)') && !refusal.includes('\n'),
+        `"${refusal}"`);
+    check('no errors in the page', errors.length === 0, errors.join('; ') || 'none');
+} finally {
+    await browser.close();
+    await site.close();
+}
+if (failures.length) {
+    console.log(`FAIL  ${failures.length} check(s); screenshots and the browser's log in ${work}`);
+    process.exit(1);
+}

@@ -1,0 +1,154 @@
+// Scene links (#scenes=...) on the demo's page in Debian's headless Chromium, one row of the
+// table below each, in one browser: links that cannot be used are refused in one line of text on
+// the start screen and the packaged scenes are in the program's file system; links that can be
+// used put their scenes there, converted line for line (scene-link.js); links made by Python's
+// zlib open, and the page's own links decode in Python to the scenes they were made from.
+// Whatever a link holds, no element is made from it, nothing is thrown, and the demo plays.
+// Usage: node scene-links.mjs <site folder> <work folder> <chromium>
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { deflateRawSync } from 'node:zlib';
+
+import { launchChromium } from '../../tools/lib/chromium.mjs';
+import { serveSite } from '../../tools/lib/site-server.mjs';
+import { sceneForWebGL } from '../../platform/web/scene-link.js';
+import { sleep, watchPage } from './page-session.mjs';
+
+const readySeconds = 60;  // page load and the program's download, on a busy machine
+const playSeconds = 30;   // from the click to both scenes compiled
+const visitSeconds = 420; // the whole table, inside CTest's time limit
+
+const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
+if (!existsSync(join(siteFolder, 'index.html'))) {
+    console.log(`FAIL  no web build in ${siteFolder}: tools/build-web.sh makes it`);
+    process.exit(1);
+}
+rmSync(work, { recursive: true, force: true });
+mkdirSync(work, { recursive: true });
+const failures = [];
+function check(what, passed, detail) {
+    console.log(`${passed ? 'ok   ' : 'FAIL '} ${what}: ${detail}`);
+    if (!passed) failures.push(what);
+}
+setTimeout(() => {
+    console.log(`FAIL  the visits took more than ${visitSeconds} s`);
+    process.exit(1);
+}, visitSeconds * 1000).unref();
+
+// Python's zlib, an implementation of its own: raw DEFLATE both ways (wbits -15).
+function python(code, input) {
+    const run = spawnSync('python3', ['-c', code], { input, encoding: 'utf8' });
+    if (run.status !== 0) throw new Error(`python3: ${run.stderr}`);
+    return run.stdout;
+}
+const pythonLink = (scenes) => python(`import base64, json, sys, zlib
+packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+data = packer.compress(sys.stdin.read().encode('utf-8')) + packer.flush()
+print('#scenes=' + base64.urlsafe_b64encode(data).decode().rstrip('='), end='')`, JSON.stringify(scenes));
+const pythonRead = (link) => JSON.parse(python(`import base64, json, sys, zlib
+payload = sys.stdin.read()[len('#scenes='):]
+scenes = json.loads(zlib.decompress(base64.urlsafe_b64decode(payload + '=' * (-len(payload) % 4)), -15).decode('utf-8'))
+print(json.dumps(scenes), end='')`, link));
+
+const packaged = (name) => readFileSync(join(siteFolder, '..', 'assets-web', name), 'utf8');
+const desktop = (name) => readFileSync(new URL(`../../assets/${name}`, import.meta.url), 'utf8');
+const link = (bytes) => '#scenes=' + deflateRawSync(bytes).toString('base64url');
+const refused = (why) => `The scenes in this link could not be used (${why}): the packaged scenes play.`;
+// Markup and script that would make elements, or set window.injected, if ever read as HTML.
+const markup = '<img src=x onerror="window.injected=1"><script>window.injected=1</script></p><b>bold</b>';
+const marked = `#version 330\n// ${markup}\n` + desktop('beam2.fs').split('\n').slice(1).join('\n');
+const unicode = desktop('beam3.fs').replace('\n', '\n// Lichtbündel über dem Flur, ✓ 𝄞\n');
+const deflated = deflateRawSync(JSON.stringify({ 'beam2.fs': desktop('beam2.fs') }));
+
+// A row: the address's fragment, what the start screen says, and the scenes then in the file
+// system (null: the packaged one).
+const rows = [
+    { name: 'not base64url', hash: '#scenes=AAA$AAA', note: refused('not base64url'), scenes: {} },
+    { name: 'markup in place of a payload', hash: `#scenes=${markup}`, note: refused('not base64url'), scenes: {} },
+    { name: 'not DEFLATE', hash: '#scenes=____', note: refused('not DEFLATE data'), scenes: {} },
+    { name: 'DEFLATE cut short', hash: '#scenes=' + deflated.subarray(0, deflated.length >> 1).toString('base64url'),
+        note: refused('not DEFLATE data'), scenes: {} },
+    { name: 'not JSON', hash: link('{"beam2.fs": "#version 330'), note: refused('not JSON'), scenes: {} },
+    { name: 'a JSON list', hash: link('["beam2.fs"]'), note: refused('not a JSON object'), scenes: {} },
+    { name: 'a scene not text', hash: link('{"beam2.fs": "", "beam3.fs": 42}'), note: refused('beam3.fs is not text'),
+        scenes: {} },
+    { name: 'a scene over 256 KiB', hash: link(JSON.stringify({ 'beam2.fs': `#version 330\n//${'x'.repeat(256 * 1024)}` })),
+        note: refused('beam2.fs is over 256 KiB'), scenes: {} },
+    { name: 'a payload inflating past 1 MiB', hash: link(Buffer.alloc(64 * 1024 * 1024, ' ')),
+        note: refused('it inflates past 1 MiB'), scenes: {} },
+    { name: 'markup and script in a comment', hash: link(JSON.stringify({ 'beam2.fs': marked })),
+        note: 'The scene beam2.fs comes from a link; the other is the packaged one.', scenes: { 'beam2.fs': marked } },
+    { name: "Python's zlib", hash: pythonLink({ 'beam2.fs': desktop('beam2.fs'), 'beam3.fs': unicode }),
+        note: 'The scenes come from a link.', scenes: { 'beam2.fs': desktop('beam2.fs'), 'beam3.fs': unicode } },
+    { name: 'no scenes', hash: link('{}'), note: 'The link holds no scenes: the packaged scenes play.', scenes: {} },
+];
+
+const site = await serveSite(siteFolder);
+const browser = await launchChromium(chromiumProgram, work);
+try {
+    const session = await watchPage(browser);
+    await browser.page('Emulation.setDeviceMetricsOverride', { width: 160, height: 90, deviceScaleFactor: 1, mobile: false });
+    const open = async (hash) => {
+        await browser.page('Page.navigate', { url: 'about:blank' });
+        session.errors.length = 0;
+        session.consoleLines.length = 0;
+        await browser.page('Page.navigate', { url: site.url + hash });
+        return session.waitFor('!document.getElementById("start-button").disabled', readySeconds);
+    };
+    const elementCount = 'document.getElementsByTagName("*").length';
+    if (!(await open(''))) throw new Error(`the page without a link was not ready within ${readySeconds} s`);
+    const plainElements = await session.evaluate(elementCount);
+
+    for (const row of rows) {
+        if (!(await open(row.hash))) {
+            check(row.name, false, `no start button within ${readySeconds} s`);
+            continue;
+        }
+        // The program's file system, FS, is a global of its script.
+        const seen = await session.evaluate(`({ note: document.getElementById('link-note').textContent,
+            elements: ${elementCount}, injected: window.injected === 1,
+            beam2: FS.readFile('/beam2.fs', { encoding: 'utf8' }),
+            beam3: FS.readFile('/beam3.fs', { encoding: 'utf8' }) })`);
+        const expected = (name) => (row.scenes[name] === undefined ? packaged(name) : sceneForWebGL(row.scenes[name]));
+        const wrongScenes = ['beam2', 'beam3'].filter((name) => seen[name] !== expected(`${name}.fs`));
+        // The demo plays what it was given: both scenes compile (a comment is only a comment).
+        await session.clickOn('start-button');
+        const played = await session.waitFor('document.getElementById("start").hidden', playSeconds) &&
+            await waitForLines(session.consoleLines, 'Program shader loaded successfully', 3, playSeconds);
+        const errors = session.errors.slice();
+        check(row.name, seen.note === row.note && !wrongScenes.length && seen.elements === plainElements &&
+            !seen.injected && played && !errors.length,
+            `"${seen.note}"; ${wrongScenes.length ? `${wrongScenes.join(' and ')} not as expected` : 'the scenes expected'}` +
+            `; ${seen.elements - plainElements} element(s) more than without a link` +
+            `${seen.injected ? ', markup run' : ''}; ${played ? 'played' : 'did not play'}; ` +
+            `${errors.length ? `errors: ${errors.join('; ')}` : 'no errors'}`);
+    }
+
+    // The page's own link, decoded by Python, is the scenes it was made from.
+    await open('');
+    const scenes = { 'beam2.fs': marked, 'beam3.fs': unicode };
+    const made = (await browser.page('Runtime.evaluate', { awaitPromise: true, returnByValue: true,
+        expression: `import('./scene-link.js').then((link) => link.encodeSceneLink(${JSON.stringify(scenes)}))` }))
+        .result.value;
+    const decoded = pythonRead(made);
+    check("the page's link decoded by Python's zlib", JSON.stringify(decoded) === JSON.stringify(scenes),
+        `${made.length} characters, ${Object.keys(decoded).join(' and ')} ` +
+        `${JSON.stringify(decoded) === JSON.stringify(scenes) ? 'as made' : 'not as made'}`);
+} finally {
+    await browser.close();
+    await site.close();
+}
+if (failures.length) {
+    console.log(`FAIL  ${failures.length} check(s); the browser's log in ${work}`);
+    process.exit(1);
+}
+
+async function waitForLines(lines, text, count, seconds) {
+    const since = Date.now();
+    while (Date.now() - since < seconds * 1000) {
+        if (lines.filter((line) => line.includes(text)).length >= count) return true;
+        await sleep(100);
+    }
+    return false;
+}

@@ -1,0 +1,65 @@
+// Makes the README's picture of the scene playground, docs/playground.png, from the web build in
+// Debian's headless Chromium: the playground at 1280x720, twelve seconds into the first scene,
+// after an edit that calls a misspelt function, so the picture shows the compiler's error over the
+// last good picture and its mark in the editor. Needs the web build (tools/build-web.sh). Node only.
+// Usage: node tools/make-playground-picture.mjs [SITE [OUT.png]]
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { launchChromium } from './lib/chromium.mjs';
+import { serveSite } from './lib/site-server.mjs';
+
+const root = new URL('..', import.meta.url).pathname;
+const [site = join(root, 'build-web/site'), out = join(root, 'docs/playground.png')] = process.argv.slice(2);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const work = mkdtempSync(join(tmpdir(), 'playground-picture-'));
+const server = await serveSite(site);
+const browser = await launchChromium('chromium', work);
+try {
+    const { page } = browser;
+    const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const waitFor = async (expression) => {
+        for (let tries = 0; tries < 600; tries++) {
+            if (await evaluate(expression).catch(() => false)) return;
+            await sleep(100);
+        }
+        throw new Error(`the playground never showed ${expression}`);
+    };
+    const click = async (x, y) => {
+        for (const type of ['mousePressed', 'mouseReleased']) await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    };
+    const key = async (key, code, keyCode) => {
+        for (const type of ['keyDown', 'keyUp']) await page('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode });
+    };
+    await page('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+    await page('Page.navigate', { url: `${server.url}playground.html` });
+    await waitFor('window.playgroundPicture && playgroundPicture.reports >= 2');
+
+    // Twelve seconds on, by the picture's keys.
+    const [x, y] = await evaluate(`(() => { const box = document.getElementById('canvas').getBoundingClientRect();
+        return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
+    await click(x, y);
+    for (let second = 0; second < 12; second++) await key('ArrowRight', 'ArrowRight', 39);
+    await waitFor(`document.getElementById('status').textContent.startsWith('frame 720 ')`);
+
+    // A line calling hash12 misspelt, after line 58, its first call: reached by the keys, as the
+    // editor draws only the lines in view.
+    const [lineX, lineY] = await evaluate(`(() => { const box = document.querySelector('.cm-line').getBoundingClientRect();
+        return [box.x + 20, box.y + box.height / 2]; })()`);
+    await click(lineX, lineY);
+    for (let line = 1; line < 58; line++) await key('ArrowDown', 'ArrowDown', 40);
+    await key('End', 'End', 35);
+    await key('Enter', 'Enter', 13);
+    await page('Input.insertText', { text: 'a += hash1Z(i);' });
+    await waitFor(`document.getElementById('messages').textContent.includes('beam2.fs:')`);
+    await sleep(500);
+    const shot = await page('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(out, Buffer.from(shot.data, 'base64'));
+    console.log(`make-playground-picture: ${out}`);
+} finally {
+    await browser.close();
+    await server.close();
+    rmSync(work, { recursive: true, force: true });
+}
