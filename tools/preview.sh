@@ -28,6 +28,10 @@ folder_given=no
 for ((i = 0; i < ${#arguments[@]}; i++)); do
     case ${arguments[i]} in
     --rate) i=$((i + 1)) ;;
+    --)
+        [ $((i + 1)) -lt ${#arguments[@]} ] && folder_given=yes
+        break
+        ;;
     -*) ;;
     *) folder_given=yes ;;
     esac
