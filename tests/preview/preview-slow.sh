@@ -40,6 +40,12 @@ log=$work/preview.log
 demo_start "$program" "$scenes" "$log"
 find_preview_window
 wait_for_pixel "first scene" 'r == 0 && g == 255' 30
+# Said once the first small frame has been timed, which may come after it shows.
+for _ in $(seq 300); do
+    grep -q "beam2.fs is drawn at .*, 1/[0-9]* of the window's size" "$log.stderr" && break
+    kill -0 "$demo_pid" 2>/dev/null || fail "the preview ended: $(cat "$log.stderr")"
+    sleep 0.1
+done
 grep -q "beam2.fs is drawn at .*, 1/[0-9]* of the window's size" "$log.stderr" ||
     fail "standard error does not say the scene is drawn smaller: $(cat "$log.stderr")"
 ok "$(grep -o "beam2.fs is drawn at .*" "$log.stderr" | head -n1)"
