@@ -16,7 +16,6 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 source "$here/preview-lib.sh"
-readonly quit_limit_seconds=1
 # Generous: here it matters that a file is taken, not how soon (preview-reload.sh times it).
 readonly taken_limit_seconds=10
 
@@ -107,7 +106,7 @@ spoil not-text "is not text"
 
 pressed=$(now)
 xdotool key Escape
-demo_wait_exit "$quit_limit_seconds"
+demo_wait_exit "$demo_quit_limit_seconds"
 took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $log)"
 ok "Escape ended the preview in $took s with status 0"
