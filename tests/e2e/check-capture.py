@@ -19,7 +19,9 @@ from media import check  # noqa: E402
 # one frame longer than a second, start-up may take up to a second off the first scene, and the
 # capture's frame spacing blurs every edge by a tenth of a second.
 first_scene_span_seconds = (28.5, 33.0)  # first picture to the cut: 30 counted seconds
-fade_start_span_seconds = (24.0, 29.0)  # first picture to the fade at half brightness: from 25
+fade_start_span_seconds = (24.0, 29.0)  # first picture to the fade a quarter dimmer: from 25
+fade_dimmer = 0.25  # reached 64 frames into the fade: 1.2 s at 52 frames a second, 2.1 s at 30
+cut_search_seconds = (27.0, 34.0)  # first picture to where the cut is looked for, without black
 second_scene_span_seconds = (19.5, 22.5)  # cut to cover: 20 counted seconds
 cover_span_seconds = (8.5, 10.5)  # cover to the end of the run: 9 counted seconds
 
@@ -90,6 +92,20 @@ def normalised_correlation(recording, piece):
     return media.normalised_correlation(recording, piece, least_rms=silence_peak * 0.1)
 
 
+def find_cut(times, mean, thumbs, first, end):
+    """The frame the second scene is cut in on, where the fade has not reached black: the
+    largest change from one picture to the next, brightening, in the seconds around the cut. The
+    fade changes the picture a little from frame to frame, the cut all of it at once."""
+    around = np.flatnonzero((times >= times[first] + cut_search_seconds[0]) &
+                            (times <= times[first] + cut_search_seconds[1]))
+    around = around[(around > first) & (around < end)]
+    if len(around) == 0:
+        return None
+    change = np.array([np.sqrt(((thumbs[i] - thumbs[i - 1]) ** 2).mean()) if mean[i] > mean[i - 1] else 0.0
+                       for i in around])
+    return int(around[np.argmax(change)])
+
+
 def check_timeline(times, frames, args):
     mean, peak, floor, contrast, thumbs = describe(frames)
     lit = peak > black_peak
@@ -98,12 +114,26 @@ def check_timeline(times, frames, args):
     def since(t):
         return t - args.launched
 
+    # Black at the end: the cover. Before it the two scenes, with black between them where the
+    # fade reached it, which takes about 52 frames a second (one step of 255 a frame over 5 s);
+    # at fewer it only dims the first scene, and the cut is found in the pictures.
     listing = ", ".join(f"{since(times[a]):.1f}-{since(times[b - 1]):.1f} s" for a, b in spans)
-    check("two lit spans, the scenes, with black between and after", len(spans) == 2,
+    shape = len(spans) in (1, 2) and spans[-1][1] < len(times)
+    check("lit spans, the scenes, with black after them and at most a black fade between", shape,
           f"lit {listing or 'never'} after launch")
-    if len(spans) != 2:
+    if not shape:
         return None
-    (first, fade_end), (cut, cover) = spans
+    first, cover = spans[0][0], spans[-1][1]
+    if len(spans) == 2:
+        fade_end, cut = spans[0][1], spans[1][0]
+    else:
+        cut = find_cut(times, mean, thumbs, first, cover)
+        check("the cut, found in the pictures where the fade does not reach black", cut is not None,
+              f"{since(times[cut]):.2f} s after launch" if cut is not None
+              else f"no picture {cut_search_seconds} s after the first")
+        if cut is None:
+            return None
+        fade_end = cut
     first_picture, cut_time, cover_time = times[first], times[cut], times[cover]
     print(f"      first picture {since(first_picture):.2f} s after launch; cut {since(cut_time):.2f} s; "
           f"cover {since(cover_time):.2f} s; exit {since(args.exited):.2f} s")
@@ -119,11 +149,15 @@ def check_timeline(times, frames, args):
     scene = np.arange(first, fade_end)
     steady = scene[(times[scene] >= first_picture + 15) & (times[scene] <= first_picture + 23)]
     reference = np.median(mean[steady])
-    dimmed = scene[(times[scene] > first_picture + 23) & (mean[scene] < reference / 2)]
+    dimmed = scene[(times[scene] > first_picture + 23) & (mean[scene] < reference * (1 - fade_dimmer))]
     fade_start = times[dimmed[0]] - first_picture if len(dimmed) else float("nan")
-    check("fade dims the first scene before black", len(dimmed) > 0 and within(fade_start, fade_start_span_seconds),
-          f"half brightness {fade_start:.2f} s after the first picture, wanted {fade_start_span_seconds}; "
-          f"black for {cut_time - times[fade_end]:.2f} s before the cut")
+    check("fade dims the first scene before the cut", len(dimmed) > 0 and within(fade_start, fade_start_span_seconds),
+          f"{fade_dimmer * 100:.0f}% dimmer {fade_start:.2f} s after the first picture, wanted {fade_start_span_seconds}")
+    if len(spans) == 2:
+        print(f"      the fade was black for {cut_time - times[fade_end]:.2f} s before the cut")
+    else:
+        print(f"      the fade dimmed the first scene to a mean of {mean[cut - 1]:.3f} from {reference:.3f} by the "
+              "cut, not to black: the demo drew fewer than about 52 frames a second")
 
     # The first second is left out: a scene may rise from dark on its own.
     early = scene[(times[scene] >= first_picture + 1) & (times[scene] <= first_picture + 23)]
@@ -166,7 +200,7 @@ def check_timeline(times, frames, args):
         still("1-first-scene", first_picture + 10)
         if len(dimmed):
             still("2-fade", times[dimmed[0]])
-        still("3-black-before-cut", (times[fade_end] + cut_time) / 2)
+        still("3-before-cut", (times[fade_end] + cut_time) / 2 if len(spans) == 2 else times[cut - 1])
         still("4-second-scene", cut_time + 5)
         still("5-cover", (cover_time + args.exited) / 2)
     return first_picture

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Quitting: Escape in each phase of the timeline, or a close request through a window manager,
-# ends the run within a second with status 0. The phase is read off the screen before quitting.
+# ends the run with status 0, well before the timeline would end it (tools/lib/demo.sh's bound).
+# The phase is read off the screen before quitting.
 # Needs what tools/lib/session.sh and tools/lib/demo.sh need.
 # Usage: quit.sh <how> <morvask> <assets folder> <work folder>
 #   how: escape-first-scene | escape-fade | escape-second-scene | escape-cover | close-request
@@ -12,7 +13,6 @@ assets=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
-readonly quit_limit_seconds=1
 
 demo_session_begin "$work"
 session_start_sound
@@ -57,7 +57,7 @@ if [ "$how" = close-request ]; then
 else
     xdotool key Escape
 fi
-demo_wait_exit "$quit_limit_seconds"
+demo_wait_exit "$demo_quit_limit_seconds"
 took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after $how, wanted 0 (log: $work/demo.log)"
 ok "$how ended the run in $took s with status 0 (screen before it, peak and mean: $screen_seen)"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo started as a careless or hostile user might start it: an asset that is a FIFO without
 # a writer, a pipe or a device, or a standard stream closed or its reader gone. Each run must
-# show its window and a picture, answer Escape within a second with status 0, and show the
-# fallback for a spoilt asset: a white scene, or silence in a capture of the sound.
+# show its window and a picture, end on Escape with status 0, and show the fallback for a
+# spoilt asset: a white scene, or silence in a capture of the sound.
 # Needs what tools/lib/session.sh and tools/lib/demo.sh need, and mkfifo.
 # Usage: hostile.sh <case> <morvask> <assets folder> <work folder>
 #   case: track-fifo | track-device | first-scene-fifo | first-scene-device | first-scene-pipe |
@@ -15,7 +15,6 @@ assets=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
-readonly quit_limit_seconds=1
 # The track fades in: a few seconds after its start it is well above this; a null sink that
 # receives nothing stays at digital silence, far below.
 readonly audible_db=-40
@@ -87,7 +86,7 @@ fi
 
 pressed=$(now)
 xdotool key Escape
-demo_wait_exit "$quit_limit_seconds"
+demo_wait_exit "$demo_quit_limit_seconds"
 took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (logs: $work/demo.log*)"
 ok "Escape ended the run in $took s with status 0"

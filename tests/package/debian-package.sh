@@ -19,7 +19,6 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 source "$here/package-lib.sh"
-readonly quit_limit_seconds=1
 readonly user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games  # Debian's for a user
 
 # --- Installed in the throwaway system (this script again, in its own mount namespace) --------
@@ -50,7 +49,7 @@ if [ "${MORVASK_THROWAWAY_SYSTEM:-}" = yes ]; then
     wait_for_screen picture 25
     ok "the desktop entry: the first scene (peak and mean: $screen_seen)"
     xdotool key Escape
-    demo_wait_exit "$quit_limit_seconds"
+    demo_wait_exit "$demo_quit_limit_seconds"
     [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/run/desktop-entry.log)"
     ok "Escape ended the run with status 0"
     exit 0

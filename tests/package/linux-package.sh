@@ -16,7 +16,6 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 source "$here/package-lib.sh"
-readonly quit_limit_seconds=1
 
 demo_session_begin "$work"
 archive=$(make_package "$build" "$work" "$name.tar.gz" TGZ)
@@ -54,7 +53,7 @@ run_from_elsewhere() {
     wait_for_screen picture 25
     ok "$what: the first scene (peak and mean: $screen_seen)"
     xdotool key Escape
-    demo_wait_exit "$quit_limit_seconds"
+    demo_wait_exit "$demo_quit_limit_seconds"
     [ "$demo_status" -eq 0 ] || fail "$what: exit status $demo_status after Escape, wanted 0 (log: $work/$what.log)"
     ok "$what: Escape ended the run with status 0"
 }

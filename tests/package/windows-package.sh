@@ -14,7 +14,6 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 source "$here/package-lib.sh"
-readonly quit_limit_seconds=1
 
 [ -f "$build/CPackConfig.cmake" ] || fail "no Windows build in $build: tools/build-windows.sh makes it"
 demo_session_begin "$work"
@@ -36,6 +35,6 @@ check_window "$window"
 wait_for_screen picture 40
 ok "the first scene (peak and mean: $screen_seen)"
 xdotool key Escape
-demo_wait_exit "$quit_limit_seconds"
+demo_wait_exit "$demo_quit_limit_seconds"
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/demo.log)"
 ok "Escape ended the run with status 0"

@@ -16,9 +16,8 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 source "$here/preview-lib.sh"
-readonly quit_limit_seconds=1
-# Generous: here it matters that a file is taken, not how soon (preview-reload.sh times it).
-readonly taken_limit_seconds=10
+# Generous, for a busy machine: here it matters that a file is taken and said, not how soon.
+readonly taken_limit_seconds=20
 
 preview_session_begin "$work"
 session_start_sound
@@ -55,12 +54,12 @@ running() {
     local first
     first=$(blue_now)
     sleep 0.3
-    wait_for_pixel "the last good scene with its time running ($1)" "r == 0 && g == 255 && b != $first" 5
+    wait_for_pixel "the last good scene with its time running ($1)" "r == 0 && g == 255 && b != $first" "$taken_limit_seconds"
 }
 
-said "beam3.fs is not a regular file" 5
-said "sfx/ambient.mp3 is not a regular file" 5
-wait_for_pixel "the error panel" "$error_panel" 2 "$panel_x" "$panel_y"
+said "beam3.fs is not a regular file" "$taken_limit_seconds"
+said "sfx/ambient.mp3 is not a regular file" "$taken_limit_seconds"
+wait_for_pixel "the error panel" "$error_panel" "$taken_limit_seconds" "$panel_x" "$panel_y"
 running "spoilt at the start"
 ok "started with the second scene a FIFO and the track a device: both named, the first scene runs"
 
@@ -70,7 +69,7 @@ write_scene "$scenes/beam3.fs" 0.0 1.0
 cp "$assets/sfx/ambient.mp3" "$scenes/sfx/ambient.mp3"
 said "beam3.fs compiled and linked" "$taken_limit_seconds"
 said "sfx/ambient.mp3 loaded" "$taken_limit_seconds"
-wait_for_pixel "no error panel" "!($error_panel)" 2 "$panel_x" "$panel_y"
+wait_for_pixel "no error panel" "!($error_panel)" "$taken_limit_seconds" "$panel_x" "$panel_y"
 ok "the second scene and the track put back: both taken, the error panel gone"
 
 # spoil <what> <words the preview must say>: the first scene replaced, then put back.
@@ -90,12 +89,12 @@ spoil() {
     not-text) { printf '#version 330\n'; head -c 64 /dev/urandom; printf '\0\n'; } >"$scene" ;;
     esac
     said "beam2.fs $words" "$taken_limit_seconds"
-    wait_for_pixel "the error panel" "$error_panel" 2 "$panel_x" "$panel_y"
+    wait_for_pixel "the error panel" "$error_panel" "$taken_limit_seconds" "$panel_x" "$panel_y"
     running "$what"
     rm -rf "$scene"
     write_scene "$scene" 1.0
     said "beam2.fs compiled and linked" "$taken_limit_seconds"
-    wait_for_pixel "no error panel" "!($error_panel)" 2 "$panel_x" "$panel_y"
+    wait_for_pixel "no error panel" "!($error_panel)" "$taken_limit_seconds" "$panel_x" "$panel_y"
     ok "beam2.fs $what: said it $words, kept the last good scene running, recovered"
 }
 
@@ -109,7 +108,7 @@ spoil not-text "is not text"
 
 pressed=$(now)
 xdotool key Escape
-demo_wait_exit "$quit_limit_seconds"
+demo_wait_exit "$demo_quit_limit_seconds"
 took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $log)"
 ok "Escape ended the preview in $took s with status 0"

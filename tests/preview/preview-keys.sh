@@ -16,7 +16,6 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 source "$here/preview-lib.sh"
-readonly quit_limit_seconds=1
 # The track a few seconds in is well above the first; a null sink that receives nothing stays
 # at digital silence, far below the second.
 readonly audible_db=-40
@@ -157,7 +156,7 @@ ok "paused, silent (peak $paused_db dB); Space played picture and track again (p
 
 pressed=$(now)
 xdotool key Escape
-demo_wait_exit "$quit_limit_seconds"
+demo_wait_exit "$demo_quit_limit_seconds"
 took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/preview.log)"
 ok "Escape ended the preview in $took s with status 0"

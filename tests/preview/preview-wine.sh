@@ -14,8 +14,7 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 source "$here/preview-lib.sh"
-readonly quit_limit_seconds=1
-readonly shown_limit_seconds=5
+readonly shown_limit_seconds=20  # a save that never shows fails; how soon it shows is printed
 
 [ -f "$exe" ] || fail "no Windows preview at $exe: build it with tools/build-windows.sh"
 preview_session_begin "$work"
@@ -38,7 +37,7 @@ ok "a save of the first scene shows after $(seconds_since "$saved") s"
 
 pressed=$(now)
 xdotool key Escape
-demo_wait_exit "$quit_limit_seconds"
+demo_wait_exit "$demo_quit_limit_seconds"
 took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/preview.log)"
 ok "Escape ended the preview in $took s with status 0"

@@ -2,8 +2,9 @@
 # The README's first command where there is no display: tools/run.sh sets up (already done here,
 # so quickly), says it records instead, and tools/record.sh records the whole run on a virtual
 # display and sound device: the video (1280x720, 30 frames a second, H.264 and AAC, the run's
-# length) and the contact sheet it names, both there.
-# Needs what tools/record.sh needs. Usage: no-display.sh <checkout> <preset> <work folder>
+# length) and the contact sheet it names, both there, and the run in them: the scenes lit and
+# moving and the cover at the end, on the contact sheet's stills (check-sheet.py).
+# Needs what tools/record.sh needs, and python3-numpy. Usage: no-display.sh <checkout> <preset> <work folder>
 set -euo pipefail
 
 checkout=$1
@@ -35,3 +36,6 @@ ok "the video: $video, $sound, $seconds s"
 sheet=$(identify -format '%m %w' "$work/out/contact-sheet.png")
 [ "${sheet% *}" = PNG ] && [ "${sheet#* }" -ge 1024 ] || fail "the contact sheet is \"$sheet\", not a PNG of four stills across"
 ok "the contact sheet: $sheet pixels across"
+# What the video shows, still by still: a black or frozen recording of the right length fails.
+/usr/bin/python3 "$checkout/tests/run/check-sheet.py" "$work/out/contact-sheet.png" "$seconds" ||
+    fail "the recording does not show the run (contact sheet: $work/out/contact-sheet.png)"

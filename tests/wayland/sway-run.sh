@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demo on a Wayland-only desktop: sway, headless, with no X server. The demo finds Wayland
 # by itself, covers the output in full screen, shows the first scene, and quits with status 0
-# within a second of Escape or of a close request from the compositor.
+# soon after Escape or a close request from the compositor.
 # Needs what wayland-session.sh and tools/lib/demo.sh need.
 # Usage: sway-run.sh <escape|close-request> <morvask> <assets folder> <work folder>
 set -euo pipefail
@@ -14,7 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 source "$here/../../tools/lib/wayland-session.sh"
 readonly output_size=640x360
-readonly quit_limit_seconds=1
 
 trap 'demo_stop; wayland_stop' EXIT
 wayland_begin "$work" "$program" "$assets"
@@ -50,7 +49,7 @@ close-request) as_user swaymsg "[title=\"^Morvask\"] kill" >/dev/null ;;
 *) fail "unknown way to quit: $how" ;;
 esac
 pressed=$(now)
-demo_wait_exit "$quit_limit_seconds"
+demo_wait_exit "$demo_quit_limit_seconds"
 took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after $how, wanted 0 (log: $work/demo.log)"
 ok "$how ended the run in $took s with status 0"

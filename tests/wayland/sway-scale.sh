@@ -16,7 +16,6 @@ work=$5
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/lib/demo.sh"
 source "$here/../../tools/lib/wayland-session.sh"
-readonly quit_limit_seconds=1
 readonly settle_seconds=10  # for the window to take the output's scale and size
 
 trap 'demo_stop; wayland_stop' EXIT
@@ -61,6 +60,6 @@ for node in windows(json.load(sys.stdin)):
 ok "window \"$demo_title\" is full screen"
 
 as_user wtype -s 500 -k Escape
-demo_wait_exit "$quit_limit_seconds"
+demo_wait_exit "$demo_quit_limit_seconds"
 [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/demo.log)"
 ok "Escape ended the run with status 0"

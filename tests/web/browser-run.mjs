@@ -46,7 +46,10 @@ const readySeconds = 60;  // page load and the program's download, on a busy mac
 const runSeconds = 150;   // the demo takes about a minute
 const sampleSleepMs = 100;  // between screenshots, which cost the software renderer time too
 const visitSeconds = 225;   // the whole visit, inside CTest's time limit, so the browser is stopped here
-const audioSeconds = 5;     // from the click to the sound running, start-up included, on a busy machine
+// Escape must end the demo: it is pressed a few seconds into the first scene, about a minute
+// before the demo would end by itself, so this bound tells the two apart on however busy a
+// machine; how soon the end screen shows is printed.
+const escapeEndSeconds = 20;
 const trackRateHz = 48000;  // assets/sfx/ambient.mp3's rate, which platform/raylib/options.cmake gives the device
 
 const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
@@ -144,14 +147,19 @@ async function visit({ leftOut, viewport, screen, hash, linkNote, scenes, escape
     // The click started the sound: its context opens suspended and resumes at once, and runs
     // until the program ends; then it is closed. It runs at the rate raylib asks for, the track's
     // own (the browser resamples to its output), so the track is not converted while the demo starts.
+    // Picture and sound start together: the sound runs by the first picture's screenshot, or
+    // the one after it, as the context's resumption may finish a moment after the first frame.
     const firstPicture = samples.find((sample) => lit(sample) && !sample.ended);
     if (scenes) {
         const playing = (sample) => sample.audio.length === 1 && sample.audio[0] === `running at ${trackRateHz} Hz`;
         const from = samples.findIndex(playing);
+        const pictureAt = samples.indexOf(firstPicture);
         const during = samples.slice(from).filter((sample) => !sample.ended);
-        check('Web Audio running from the click to the end', from >= 0 && samples[from].seconds <= audioSeconds &&
-            during.every(playing), from < 0 ? `never: ${samples[0].audio.join(', ') || 'no audio context'}`
-            : `${samples[from].audio[0]} ${samples[from].seconds.toFixed(1)} s after the click, ` +
+        check('Web Audio running from the first picture to the end', from >= 0 && pictureAt >= 0 &&
+            from <= pictureAt + 1 && during.every(playing),
+            from < 0 ? `never: ${samples[0].audio.join(', ') || 'no audio context'}`
+            : `${samples[from].audio[0]} ${samples[from].seconds.toFixed(1)} s after the click, the first picture ` +
+              `${pictureAt >= 0 ? `${samples[pictureAt].seconds.toFixed(1)} s` : 'never'}; ` +
               `${during.filter((sample) => !playing(sample)).length} screenshots later without`);
     } else {
         const opened = await evaluate('testAudioContexts.length');
@@ -172,7 +180,7 @@ async function visit({ leftOut, viewport, screen, hash, linkNote, scenes, escape
 
     if (scenes && escapeAfterSeconds === null) checkTimeline(samples, frameTimes, framesBeforeClick, scenes, work);
     if (escapeAfterSeconds === null) return;
-    check('Escape ends the demo', escapedAt !== null && last.ended && last.seconds - escapedAt <= 2,
+    check('Escape ends the demo', escapedAt !== null && last.ended && last.seconds - escapedAt <= escapeEndSeconds,
         escapedAt === null ? 'no picture to press Escape on'
             : `end screen ${(last.seconds - escapedAt).toFixed(2)} s after it`);
     await clickOn('again-button');

@@ -250,7 +250,8 @@ async function visit() {
         await page('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
         const hiddenAt = Date.now();
         const wentHidden = await session.waitFor('document.hidden', stepSeconds);
-        await sleep(200);  // for the sound device to take its suspension
+        // The sound device takes its suspension in its own time: waited for, not slept on.
+        const suspended = await session.waitFor("testAudioContexts[0]?.state === 'suspended'", stepSeconds);
         const hidden = await evaluate('[testFrameTimes.length, testAudioContexts[0]?.currentTime]');
         await sleep(seconds * 1000);
         const still = await evaluate('[testFrameTimes.length, testAudioContexts[0]?.currentTime]');
@@ -263,8 +264,9 @@ async function visit() {
         const states = await evaluate('testVisibility.map(([state]) => state).join(", ")');
         writeFileSync(join(work, 'scene-times.json'), JSON.stringify(await evaluate('({ visibility: testVisibility, sceneTimes: testSceneTimes })')));
         check(`the page hidden for ${hiddenFor.toFixed(1)} s: neither frames nor sound`,
-            wentHidden && still[0] === hidden[0] && still[1] === hidden[1],
-            `visibility: ${states}; ${still[0] - hidden[0]} animation frame(s) and ` +
+            wentHidden && suspended && still[0] === hidden[0] && still[1] === hidden[1],
+            `visibility: ${states}; the sound device ${suspended ? '' : 'not '}suspended; ` +
+            `${still[0] - hidden[0]} animation frame(s) and ` +
             `${(still[1] - hidden[1]).toFixed(2)} s of sound while hidden`);
         const shift = after.lead - before.lead;
         check('the scene time and the track went on together', Math.abs(shift) <= syncSeconds,

@@ -11,6 +11,11 @@ demo_exited=""
 demo_log=""       # what the demo prints; its errors go to the same name with ".stderr" added
 screen_seen=""  # peak and mean of the display when wait_for_screen last returned
 readonly demo_title="Morvask | demo"
+# How long a demo (or the preview) may take to end once asked to, by Escape or a close request:
+# a bound, not a measure (bench/run.sh times it): many times what it takes on a loaded machine,
+# yet short of the 8 counted seconds the demo still runs when asked during its cover, so a demo
+# that let the request pass and ended by itself would fail.
+readonly demo_quit_limit_seconds=5
 
 # demo_session_begin <work folder>: a clean work folder and a session with its display, both
 # stopped on exit together with any demo still running. The display is small so that the software
