@@ -20,10 +20,11 @@ import { serveSite } from '../../tools/lib/site-server.mjs';
 // A row: the site ('built' as tools/build-web.sh made it, or 'probe' with the test scene), files
 // the server leaves out or cuts short, the page's size and pixel ratio (none: the browser
 // window's own, set by its flags), the start screen's note, the button that starts the demo,
-// what the scenes show, the steps taken once they show, and how the demo ends.
+// what the scenes show, the steps taken once they show, whether the track's player is checked,
+// and how the demo ends.
 const plainVisit = {
     site: 'probe', leftOut: [], cutShort: [], viewport: [320, 180], ratio: 1, flags: [],
-    note: /^About a minute/, start: 'start-button', scenes: 'probe', steps: [], end: 'Escape',
+    note: /^About a minute/, start: 'start-button', scenes: 'probe', steps: [], track: false, end: 'Escape',
 };
 const assetsNote = /^The scenes and the score did not load: the demo plays silent, with white scenes\.$/;
 const cases = {
@@ -51,6 +52,9 @@ const cases = {
     'no-assets-data': { site: 'built', leftOut: ['assets.data'], note: assetsNote, scenes: 'white' },
     'no-assets-script': { site: 'built', leftOut: ['assets.js'], note: assetsNote, scenes: 'white' },
     'assets-data-cut-short': { site: 'built', cutShort: ['assets.data'], note: assetsNote, scenes: 'white' },
+    // The track decoded by the browser and played by one AudioBufferSourceNode, on the browser's
+    // audio thread: started once, from the click, never looping, and still playing a while later.
+    'track-source': { track: true },
 };
 const readySeconds = 60;    // page load and the program's download, on a busy machine
 const pictureSeconds = 30;  // from the click to the first picture
@@ -58,6 +62,9 @@ const stepSeconds = 20;     // for the page to settle after a step
 const endSeconds = 120;     // for the demo to end by itself (about a minute)
 const visitSeconds = 270;   // the whole visit, inside CTest's time limit
 const syncSeconds = 0.1;    // how far the scene time may move against the track over a hidden spell
+const trackSeconds = [50.7, 50.9];  // the track's length (tests/score checks the file's)
+const trackRateHz = 48000;  // the sound device's, which the browser decodes the track to
+const laterSeconds = 3;     // after the first picture, for a second start or an end to show
 
 const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
 if (!cases[caseName]) throw new Error(`no such case: ${caseName}`);
@@ -119,12 +126,14 @@ async function visit() {
     check("the start screen's note", row.note.test(note), `"${note}"`);
     await checkScreenFits('start');
 
+    const [clickedAt, sourcesBeforeClick] = await evaluate('[performance.now(), testBufferSources.length]');
     await session.clickOn(row.start);
     const wantFullScreen = row.start === 'fullscreen-button';
     if (!(await session.waitFor(`!!document.fullscreenElement === ${wantFullScreen}`, stepSeconds)))
         check('full screen from the start screen', false, 'the page did not go full screen');
     if (!(await waitForScenes())) return;
     await checkDrawing('first picture', wantFullScreen);
+    if (row.track) await checkTrackSource();
 
     for (const step of row.steps) {
         if (step.hide) {
@@ -274,6 +283,29 @@ async function visit() {
             `${after.track.toFixed(2)} s; scene time less track ${before.lead.toFixed(3)} s before, ` +
             `${after.lead.toFixed(3)} s after: ${shift.toFixed(3)} s apart, ${syncSeconds} s allowed`);
         await checkDrawing('after the page showed again');
+    }
+
+    // The track's player, a while after the first picture: one AudioBufferSourceNode of the
+    // sound device's context (the page's first), connected to its output, started once after the
+    // click and not looping, not ended, holding the whole track at the device's rate in stereo.
+    async function checkTrackSource() {
+        await sleep(laterSeconds * 1000);
+        const sources = await evaluate('testBufferSources');
+        const source = sources[0] ?? { starts: [] };
+        const starts = source.starts;
+        check('the track plays through an AudioBufferSourceNode, once, from the click',
+            sourcesBeforeClick === 0 && sources.length === 1 && source.context === 0 && source.toOutput &&
+                starts.length === 1 && starts[0].at >= clickedAt && !starts[0].loop && !source.ended,
+            `${sourcesBeforeClick} source(s) before the click, ${sources.length} after; the first: context ` +
+            `${source.context}, ${source.toOutput ? '' : 'not '}connected to its output, started ` +
+            `${starts.map(({ at, loop }) => `${((at - clickedAt) / 1000).toFixed(2)} s after the click` +
+                `${loop ? ' looping' : ''}`).join(', ') || 'never'}, ${source.ended ? 'ended' : 'playing'} ` +
+            `${laterSeconds} s after the first picture`);
+        const seconds = source.seconds ?? NaN;
+        check("the source's buffer: the whole track, in stereo at the device's rate",
+            seconds >= trackSeconds[0] && seconds <= trackSeconds[1] && source.rateHz === trackRateHz &&
+                source.channels === 2,
+            `${seconds.toFixed(3)} s, ${source.rateHz} Hz, ${source.channels} channel(s)`);
     }
 
     // The scene time of the last frame drawn and the track's position when it was handed over,

@@ -4,15 +4,40 @@
 import { pageProbe } from '../../tools/lib/page-probe.mjs';
 
 // The shared probe (the audio contexts, the scene times; tools/lib/page-probe.mjs) under the
-// tests' names, every animation frame's time, and every change of the page's visibility with
-// its time.
+// tests' names, every animation frame's time, every change of the page's visibility with its
+// time, and every AudioBufferSourceNode the page makes: its context's number, its buffer's
+// length, rate and channels, whether it was connected to its context's output, its loop flag
+// and time at each start, and whether it ended.
 const testProbe = `${pageProbe}
     window.testAudioContexts = probeAudioContexts;
     window.testSceneTimes = probeSceneTimes;
     window.testFrameTimes = [];
     requestAnimationFrame(function count(time) { testFrameTimes.push(time); requestAnimationFrame(count); });
     window.testVisibility = [];
-    document.addEventListener('visibilitychange', () => testVisibility.push([document.visibilityState, performance.now()]));`;
+    document.addEventListener('visibilitychange', () => testVisibility.push([document.visibilityState, performance.now()]));
+    window.testBufferSources = [];
+    (() => {
+        const createBufferSource = BaseAudioContext.prototype.createBufferSource;
+        BaseAudioContext.prototype.createBufferSource = function () {
+            const node = createBufferSource.call(this);
+            const entry = { context: testAudioContexts.indexOf(this), seconds: null, rateHz: null, channels: null,
+                toOutput: false, starts: [], ended: false };
+            testBufferSources.push(entry);
+            const connect = node.connect, start = node.start;
+            node.connect = function (target, ...rest) {
+                if (target === this.context.destination) entry.toOutput = true;
+                return connect.call(this, target, ...rest);
+            };
+            node.start = function (...args) {
+                Object.assign(entry, { seconds: this.buffer?.duration, rateHz: this.buffer?.sampleRate,
+                    channels: this.buffer?.numberOfChannels });
+                entry.starts.push({ at: performance.now(), loop: this.loop, args });
+                return start.apply(this, args);
+            };
+            node.addEventListener('ended', () => { entry.ended = true; });
+            return node;
+        };
+    })();`;
 
 // An expression: the audio contexts still open, each as "<state> at <rate> Hz".
 export const openAudio = `testAudioContexts.filter((context) => context.state !== 'closed')

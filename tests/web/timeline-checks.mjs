@@ -228,8 +228,10 @@ function checkFrames(run, endScreen, phases, frameTimes, framesBeforeClick, scen
 // one start-up must fit every screenshot of its fade: a step a frame, none on tick frames.
 // Returns the start-ups that fit the fade as well as the cut.
 function checkFade(beforeCut, cutSample, fitting, scenes, reference, perSecond) {
-    const fadeFrames = fitting.flatMap((scene) => [...scene.alpha.keys()]);
-    const fadeFrom = Math.min(...fadeFrames);
+    // Folded, not spread: on a slow run many start-ups fit, and their frames overflow the stack
+    // as arguments.
+    const fadeFrom = fitting.reduce((first, scene) =>
+        [...scene.alpha.keys()].reduce((a, b) => Math.min(a, b), first), Infinity);
     const fading = beforeCut.filter((sample) => shown(sample)[1] >= fadeFrom);
     if (!fading.length) {
         check('screenshots of the fade', false, 'none in the 5 counted seconds before the cut');
