@@ -26,13 +26,15 @@ if (!existsSync(join(site, 'playground.html'))) {
 }
 const visits = quick ? 1 : 5;
 const rounds = quick ? 1 : 4;
-// Small edits of the first scene, each typed at the end of a line the scene has.
+// Small edits of the first scene, each typed at its end: text, or Backspaces; new names each
+// round, so that every edit but the error compiles.
+const error = '\nfloat broken(';
 const edits = [
-    { what: 'a comment', line: '// Hashes without sine', text: ' (edited)' },
-    { what: 'a constant', line: 'const vec3 SHADOW_COLOUR', text: ' // darker' },
-    { what: 'a new line of code', line: 'float hash11(float x)', text: '\n// x stays in range' },
-    { what: 'an error', line: 'float hash12(vec2 p)', text: ' x' },
-    { what: 'its fix', line: 'float hash12(vec2 p) x', text: null },
+    { what: 'a comment', text: () => '\n// edited' },
+    { what: 'a constant', text: (round) => `\nconst float EDITED${round} = 1.0;` },
+    { what: 'a function', text: (round) => `\nfloat edited${round}(float x) { return x * EDITED${round}; }` },
+    { what: 'an error', text: () => error },
+    { what: 'its fix', backspaces: error.length },
 ];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -84,23 +86,21 @@ try {
     };
     for (let round = 0; round < rounds; round++) {
         for (const edit of edits) {
-            // To the end of the line by the keys, then the edit typed.
-            const found = await evaluate(`(() => { const text = playgroundTexts()['beam2.fs'];
-                const at = text.indexOf(${JSON.stringify(edit.line)}); return at >= 0 ? text.indexOf('\\n', at) : -1; })()`);
-            if (found < 0) throw new Error(`no line "${edit.line}" in beam2.fs`);
-            const [x, y] = await evaluate(`(() => { const box = document.querySelector('.cm-content').getBoundingClientRect();
-                return [box.x + 40, box.y + 10]; })()`);
-            for (const type of ['mousePressed', 'mouseReleased']) await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+            // To the end of the text, then the edit typed.
+            await evaluate(`document.querySelector('.cm-content').focus()`);
             await key('Escape', 'Escape', 27);  // the completion a typed word may have opened
-            await key('Home', 'Home', 36, 2);
-            const lineNumber = await evaluate(`playgroundTexts()['beam2.fs'].slice(0, ${found}).split('\\n').length`);
-            for (let line = 1; line < lineNumber; line++) await key('ArrowDown', 'ArrowDown', 40);
-            await key('End', 'End', 35);
+            await key('End', 'End', 35, 2);
+            // The time of the last keystroke: the last Backspace, or the typed text.
+            for (let i = 1; i < (edit.backspaces ?? 0); i++) await key('Backspace', 'Backspace', 8);
             await evaluate('window.benchCompiled = false; window.benchDrawn = null');
             const typed = await evaluate('performance.now()');
-            if (edit.text === null) await key('Backspace', 'Backspace', 8), await key('Backspace', 'Backspace', 8);
-            else await page('Input.insertText', { text: edit.text });
-            const drawn = await until('window.benchDrawn', 20);
+            if (edit.text) await page('Input.insertText', { text: edit.text(round) });
+            else await key('Backspace', 'Backspace', 8);
+            const drawn = await until('window.benchDrawn', 20).catch(async (failure) => {
+                const seen = await evaluate(`JSON.stringify([playgroundTexts()['beam2.fs'].slice(-300), playgroundPicture.reports,
+                    window.benchCompiled, document.getElementById('messages').textContent, document.activeElement.className])`);
+                throw new Error(`${edit.what} in round ${round + 1}: ${failure.message}; ${seen}`);
+            });
             figures.edits.push({ what: edit.what, ms: drawn - typed });
         }
     }
