@@ -3,7 +3,8 @@
 // an error is named at its line, over the last picture, marked in the editor and shown as text
 // (markup in it makes no element); the fix clears it; a reload keeps the edit. Share makes a
 // link that Python's zlib decodes to the editor's text, and a link made by Python opens in the
-// editor with the author's own edits kept aside; a broken link is refused in one line.
+// editor with the author's own edits kept aside; a broken link is refused in one line. Play starts
+// picture and sound together; a lost WebGL context leaves a message and a reload, paused.
 // Usage: node playground.mjs <site folder> <work folder> <chromium>
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -182,6 +183,35 @@ try {
     check('a broken link is refused in one line', afterRefusal['beam2.fs'] === fixed &&
         refusal.startsWith('The scenes in this link could not be used (not DEFLATE data)') && !refusal.includes('\n'),
         `"${refusal}"`);
+    // Play: the click starts picture and score together; Pause stops both.
+    await session.clickOn('play');
+    const playing = await session.waitFor(`document.getElementById('play').textContent === 'Pause' &&
+        testAudioContexts.some((context) => context.state === 'running')`, pictureSeconds);
+    await sleep(2000);
+    const played = await evaluate('playgroundPicture.frame.frame');
+    await session.clickOn('play');
+    await session.waitFor(`document.getElementById('play').textContent === 'Play'`, pictureSeconds);
+    const stoppedAt = await evaluate('playgroundPicture.frame.frame');
+    await sleep(1000);
+    const still = await evaluate(`({ frame: playgroundPicture.frame.frame,
+        audio: testAudioContexts.map((context) => context.state).join(' ') })`);
+    check('Play runs picture and score, Pause stops the picture', playing && played > 30 && still.frame === stoppedAt,
+        `${playing ? 'playing with the sound running' : 'not playing with sound'}, frame ${played} after 2 s, ` +
+        `paused at ${stoppedAt}, ${still.frame} a second later; audio ${still.audio}`);
+    // A GPU reset: the browser drops the picture's context; a message and a way back, paused.
+    await evaluate(`document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext()`);
+    const told = await session.waitFor(`document.getElementById('lost') !== null`, 10);
+    const lostNote = await text('note');
+    const reloadButton = await evaluate(`[...document.querySelectorAll('#note button')].map((b) => b.textContent).join()`);
+    await evaluate(`document.querySelector('#note button').id = 'reload-paused'`);
+    await session.clickOn('reload-paused');
+    await sleep(500);
+    const reloaded = await session.waitFor('window.playgroundPicture && playgroundPicture.reports >= 2 && ' +
+        'document.getElementById("status").textContent.startsWith("frame 0 ")', readySeconds);
+    const reloadedTexts = reloaded ? await texts() : {};
+    check('a lost WebGL context: a message, and a reload that opens paused with the edits', told &&
+        reloadButton === 'Reload, paused' && reloaded && reloadedTexts['beam2.fs'] === fixed,
+        `"${lostNote}", button "${reloadButton}"; ${reloaded ? `"${await text('status')}"` : 'not back'}`);
     check('no errors in the page', errors.length === 0, errors.join('; ') || 'none');
 } finally {
     await browser.close();

@@ -60,9 +60,10 @@ const markup = '<img src=x onerror="window.injected=1"><script>window.injected=1
 const marked = `#version 330\n// ${markup}\n` + desktop('beam2.fs').split('\n').slice(1).join('\n');
 const unicode = desktop('beam3.fs').replace('\n', '\n// Lichtbündel über dem Flur, ✓ 𝄞\n');
 const deflated = deflateRawSync(JSON.stringify({ 'beam2.fs': desktop('beam2.fs') }));
+const unset = desktop('beam2.fs').replace('\n', '\nuniform float brightness;\n');
 
-// A row: the address's fragment, what the start screen says, and the scenes then in the file
-// system (null: the packaged one).
+// A row: the address's fragment, what the start screen says (and the scene rules' warnings
+// under it, none unless given), and the scenes then in the file system (left out: the packaged one).
 const rows = [
     { name: 'not base64url', hash: '#scenes=AAA$AAA', note: refused('not base64url'), scenes: {} },
     { name: 'markup in place of a payload', hash: `#scenes=${markup}`, note: refused('not base64url'), scenes: {} },
@@ -82,6 +83,9 @@ const rows = [
     { name: "Python's zlib", hash: pythonLink({ 'beam2.fs': desktop('beam2.fs'), 'beam3.fs': unicode }),
         note: 'The scenes come from a link.', scenes: { 'beam2.fs': desktop('beam2.fs'), 'beam3.fs': unicode } },
     { name: 'no scenes', hash: link('{}'), note: 'The link holds no scenes: the packaged scenes play.', scenes: {} },
+    { name: 'a scene the rules warn of', hash: link(JSON.stringify({ 'beam2.fs': unset })),
+        note: 'The scene beam2.fs comes from a link; the other is the packaged one.', scenes: { 'beam2.fs': unset },
+        warnings: /^beam2\.fs .*brightness[^\n]*$/ },
 ];
 
 const site = await serveSite(siteFolder);
@@ -96,7 +100,8 @@ try {
         await browser.page('Page.navigate', { url: site.url + hash });
         return session.waitFor('!document.getElementById("start-button").disabled', readySeconds);
     };
-    const elementCount = 'document.getElementsByTagName("*").length';
+    // Elements, less the scene rules' own script, which a page with a link's scenes loads.
+    const elementCount = 'document.getElementsByTagName("*").length - document.querySelectorAll(\'script[src="scene-rules.js"]\').length';
     if (!(await open(''))) throw new Error(`the page without a link was not ready within ${readySeconds} s`);
     const plainElements = await session.evaluate(elementCount);
 
@@ -107,6 +112,7 @@ try {
         }
         // The program's file system, FS, is a global of its script.
         const seen = await session.evaluate(`({ note: document.getElementById('link-note').textContent,
+            warnings: document.getElementById('link-warnings').textContent,
             elements: ${elementCount}, injected: window.injected === 1,
             beam2: FS.readFile('/beam2.fs', { encoding: 'utf8' }),
             beam3: FS.readFile('/beam3.fs', { encoding: 'utf8' }) })`);
@@ -117,9 +123,10 @@ try {
         const played = await session.waitFor('document.getElementById("start").hidden', playSeconds) &&
             await waitForLines(session.consoleLines, 'Program shader loaded successfully', 3, playSeconds);
         const errors = session.errors.slice();
-        check(row.name, seen.note === row.note && !wrongScenes.length && seen.elements === plainElements &&
+        const warned = row.warnings ? row.warnings.test(seen.warnings) : seen.warnings === '';
+        check(row.name, seen.note === row.note && warned && !wrongScenes.length && seen.elements === plainElements &&
             !seen.injected && played && !errors.length,
-            `"${seen.note}"; ${wrongScenes.length ? `${wrongScenes.join(' and ')} not as expected` : 'the scenes expected'}` +
+            `"${seen.note}"${seen.warnings ? ` "${seen.warnings}"` : ''}; ${wrongScenes.length ? `${wrongScenes.join(' and ')} not as expected` : 'the scenes expected'}` +
             `; ${seen.elements - plainElements} element(s) more than without a link` +
             `${seen.injected ? ', markup run' : ''}; ${played ? 'played' : 'did not play'}; ` +
             `${errors.length ? `errors: ${errors.join('; ')}` : 'no errors'}`);

@@ -1,0 +1,148 @@
+// The scene playground's speed in Debian's headless Chromium (software WebGL 2): its time from
+// opening to its first picture (both scenes compiled and a frame drawn), against the demo page's
+// own start (opening to its Play button ready) in the same run, visits taken in turn; and from
+// the last keystroke of an edit to the first frame drawn with it (the page waits 300 ms after
+// typing before it compiles), over a table of small edits: median and 95th percentile. Writes
+// its section into docs/benchmarks.md, between its marks (bench/report.py keeps it there).
+// Usage: node bench/playground.mjs [-q] [-o FOLDER] [SITE]
+//   -q  quick: one visit each and one round of edits, for the tests
+//   -o  where benchmarks.md is (default docs)
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpus, loadavg, tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { launchChromium } from '../tools/lib/chromium.mjs';
+import { serveSite } from '../tools/lib/site-server.mjs';
+
+const root = new URL('..', import.meta.url).pathname;
+const args = process.argv.slice(2);
+const quick = args.includes('-q');
+const outAt = args.indexOf('-o');
+const out = outAt >= 0 ? args[outAt + 1] : join(root, 'docs');
+const site = args.filter((arg, i) => !arg.startsWith('-') && (outAt < 0 || i !== outAt + 1))[0] ?? join(root, 'build-web/site');
+if (!existsSync(join(site, 'playground.html'))) {
+    console.error(`bench: no playground in ${site}: tools/build-web.sh makes it`);
+    process.exit(1);
+}
+const visits = quick ? 1 : 5;
+const rounds = quick ? 1 : 4;
+// Small edits of the first scene, each typed at its end: text, or Backspaces; new names each
+// round, so that every edit but the error compiles.
+const error = '\nfloat broken(';
+const edits = [
+    { what: 'a comment', text: () => '\n// edited' },
+    { what: 'a constant', text: (round) => `\nconst float EDITED${round} = 1.0;` },
+    { what: 'a function', text: (round) => `\nfloat edited${round}(float x) { return x * EDITED${round}; }` },
+    { what: 'an error', text: () => error },
+    { what: 'its fix', backspaces: error.length },
+];
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const percentile95 = (values) => [...values].sort((a, b) => a - b)[Math.ceil(values.length * 0.95) - 1];
+
+const work = mkdtempSync(join(tmpdir(), 'bench-playground-'));
+const server = await serveSite(site);
+const browser = await launchChromium('chromium', work);
+const load = { start: loadavg().slice(0, 3) };
+const figures = { demo: [], playground: [], edits: [] };
+try {
+    const { page } = browser;
+    await page('Runtime.enable');
+    await page('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+    const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const until = async (expression, seconds = 60) => {
+        const since = Date.now();
+        while (Date.now() - since < seconds * 1000) {
+            const value = await evaluate(expression).catch(() => null);
+            if (value) return value;
+            await sleep(10);
+        }
+        throw new Error(`not within ${seconds} s: ${expression}`);
+    };
+    // Each visit's time in the page's own clock, from the navigation's start.
+    const visit = async (url, ready) => {
+        await page('Page.navigate', { url: 'about:blank' });
+        await page('Page.navigate', { url });
+        return until(`(${ready}) && performance.now()`);
+    };
+    for (let i = 0; i < visits; i++) {
+        figures.demo.push(await visit(server.url, '!document.getElementById("start-button").disabled'));
+        // The first picture: both scenes reported and a frame drawn after them.
+        figures.playground.push(await visit(`${server.url}playground.html`,
+            'window.playgroundPicture && playgroundPicture.reports >= 2 && playgroundPicture.frame !== null'));
+    }
+
+    // Edits: the keystroke's time, then the first frame the program reports after compiling it.
+    await evaluate(`(() => {
+        const scene = Module.onPlaygroundScene, frame = Module.onPlaygroundFrame;
+        Module.onPlaygroundScene = (...report) => { window.benchCompiled = true; scene(...report); };
+        Module.onPlaygroundFrame = (shown) => {
+            if (window.benchCompiled && window.benchDrawn === null) window.benchDrawn = performance.now();
+            frame(shown);
+        };
+    })()`);
+    const key = async (key, code, keyCode, modifiers = 0) => {
+        for (const type of ['keyDown', 'keyUp']) await page('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode, modifiers });
+    };
+    for (let round = 0; round < rounds; round++) {
+        for (const edit of edits) {
+            // To the end of the text, then the edit typed.
+            await evaluate(`document.querySelector('.cm-content').focus()`);
+            await key('Escape', 'Escape', 27);  // the completion a typed word may have opened
+            await key('End', 'End', 35, 2);
+            // The time of the last keystroke: the last Backspace, or the typed text.
+            for (let i = 1; i < (edit.backspaces ?? 0); i++) await key('Backspace', 'Backspace', 8);
+            await evaluate('window.benchCompiled = false; window.benchDrawn = null');
+            const typed = await evaluate('performance.now()');
+            if (edit.text) await page('Input.insertText', { text: edit.text(round) });
+            else await key('Backspace', 'Backspace', 8);
+            const drawn = await until('window.benchDrawn', 20).catch(async (failure) => {
+                const seen = await evaluate(`JSON.stringify([playgroundTexts()['beam2.fs'].slice(-300), playgroundPicture.reports,
+                    window.benchCompiled, document.getElementById('messages').textContent, document.activeElement.className])`);
+                throw new Error(`${edit.what} in round ${round + 1}: ${failure.message}; ${seen}`);
+            });
+            figures.edits.push({ what: edit.what, ms: drawn - typed });
+        }
+    }
+} finally {
+    await browser.close();
+    await server.close();
+    rmSync(work, { recursive: true, force: true });
+}
+load.end = loadavg().slice(0, 3);
+
+const ms = (value) => `${Math.round(value)}`;
+const editTimes = figures.edits.map((edit) => edit.ms);
+const byEdit = edits.map(({ what }) => {
+    const times = figures.edits.filter((edit) => edit.what === what).map((edit) => edit.ms);
+    return `| ${what} | ${times.map(ms).join(', ')} |`;
+});
+const section = `<!-- playground: written by bench/playground.mjs -->
+## The scene playground
+
+Made by \`bench/playground.mjs\`${quick ? ' (quick: one visit and one round)' : ''}: Debian's headless Chromium, whose WebGL 2 is software (SwiftShader), on ${cpus().length} cores of ${cpus()[0].model.trim()}; load average ${load.start.map((v) => v.toFixed(2)).join(' ')} as it began and ${load.end.map((v) => v.toFixed(2)).join(' ')} as it ended; the page at 1280x720.
+
+| From opening to | median (ms) | each visit (ms) |
+|---|---|---|
+| the demo page's Play button ready | ${ms(median(figures.demo))} | ${figures.demo.map(ms).join(', ')} |
+| the playground's first picture (both scenes compiled) | ${ms(median(figures.playground))} | ${figures.playground.map(ms).join(', ')} |
+
+The playground's first picture takes ${(median(figures.playground) / median(figures.demo)).toFixed(2)} times the demo page's start: it loads the editor and a second program, and compiles both scenes before its first frame.
+
+From the last keystroke to the first frame drawn with the edit, ${editTimes.length} edits of \`beam2.fs\` (the page waits 300 ms after typing stops, then the scene compiles before the next frame): median ${ms(median(editTimes))} ms, 95th percentile ${ms(percentile95(editTimes))} ms (the aim: within 500 ms).
+
+| Edit | each time (ms) |
+|---|---|
+${byEdit.join('\n')}
+<!-- end of playground -->
+`;
+const pagePath = join(out, 'benchmarks.md');
+let text = existsSync(pagePath) ? readFileSync(pagePath, 'utf8') : '# Benchmarks\n';
+const marked = /<!-- playground: written by bench\/playground\.mjs -->[\s\S]*?<!-- end of playground -->\n?/;
+const webHeading = '\n## The web page at a device pixel ratio of 2\n';
+if (marked.test(text)) text = text.replace(marked, section);
+else if (text.includes(webHeading)) text = text.replace(webHeading, `\n${section}${webHeading}`);
+else text = `${text.replace(/\n*$/, '\n\n')}${section}`;
+writeFileSync(pagePath, text);
+console.log(section);
+console.error(`bench: wrote its section of ${pagePath}`);
