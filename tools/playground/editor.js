@@ -15,7 +15,7 @@ const recompileMs = 300;
 const framesPerSecond = 60;  // the picture's fixed frame rate (playground_main.cpp)
 const storageKey = (name) => `morvask-playground:${name}`;
 const ownEditsKey = (name) => `morvask-playground:before-link:${name}`;
-const commands = { togglePlay: 0, stepFrames: 1, goToFrame: 2, goToSecondScene: 3 };
+const commands = { togglePlay: 0, stepFrames: 1, goToFrame: 2, goToSecondScene: 3, toggleBar: 4 };
 const element = (id) => document.getElementById(id);
 const note = (text) => { element('note').textContent = text; };
 
@@ -287,7 +287,8 @@ function wireButtons(packaged) {
     element('first-scene').addEventListener('click', () => control(commands.goToFrame, 0));
     element('second-scene').addEventListener('click', () => control(commands.goToSecondScene));
 
-    // The desktop preview's keys while the picture has focus; F and a double-click: full screen.
+    // The desktop preview's keys while the picture has focus (H hides the timeline bar); F and a
+    // double-click: full screen.
     const canvas = element('canvas');
     canvas.addEventListener('keydown', (event) => {
         if (event.ctrlKey || event.altKey || event.metaKey) return;
@@ -299,6 +300,8 @@ function wireButtons(packaged) {
             Home: () => control(commands.goToFrame, 0),
             1: () => control(commands.goToFrame, 0),
             2: () => control(commands.goToSecondScene),
+            h: () => control(commands.toggleBar),
+            H: () => control(commands.toggleBar),
             f: toggleFullScreen,
             F: toggleFullScreen,
         };

@@ -41,7 +41,7 @@ struct EditedScene {
 };
 
 // The page's buttons and the picture's keys, as the page sends them.
-enum PlaygroundCommand { togglePlay = 0, stepFrames = 1, goToFrame = 2, goToSecondScene = 3 };
+enum PlaygroundCommand { togglePlay = 0, stepFrames = 1, goToFrame = 2, goToSecondScene = 3, toggleBar = 4 };
 
 struct Playback {
     bool playing = false;
@@ -53,6 +53,7 @@ struct Playground {
     TimelineMarks marks;
     PreviewPosition position;
     Playback playback;
+    bool barShown = true;
     EditedScene scenes[2];
     LiveTrack track;
     bool soundDevice = false;
@@ -143,6 +144,9 @@ static void runCommands()
         case goToSecondScene:
             moveTo(playground.marks.cutFrame, playing);
             break;
+        case toggleBar:
+            playground.barShown = !playground.barShown;
+            break;
         default:
             break;
         }
@@ -213,6 +217,7 @@ static void drawPlayground()
     overlay.marks = playground.marks;
     overlay.framesPerSecond = framesPerSecond;
     overlay.playing = playground.playback.playing;
+    overlay.barShown = playground.barShown;
     // The messages and warnings are the page's, as text over the picture and in the editor.
     drawPreviewOverlay(overlay, width, height);
     EndDrawing();
