@@ -79,25 +79,3 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scene-link.js)
 add_custom_target(morvask_web_page_modules ALL DEPENDS ${web_site_dir}/scene-link.js)
 add_dependencies(morvask morvask_web_page_modules)
-
-# The scene rules on a linked scene's text, for the start screen: a module of their own, loaded
-# only for a link, so the demo's program stays as it is.
-add_executable(morvask-scene-rules-page ${CMAKE_CURRENT_LIST_DIR}/scene_rules_page.cpp)
-target_link_libraries(morvask-scene-rules-page PRIVATE morvask_scene_rules morvask_warnings)
-set_target_properties(morvask-scene-rules-page PROPERTIES
-  OUTPUT_NAME scene-rules
-  SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${web_site_dir}
-  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
-target_link_options(morvask-scene-rules-page PRIVATE
-  -sMODULARIZE=1
-  -sEXPORT_NAME=createSceneRules
-  -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_sceneRuleWarnings
-  -sEXPORTED_RUNTIME_METHODS=ccall)
-add_dependencies(morvask morvask-scene-rules-page)
-
-# The scene playground beside the demo: its picture links the preview's logic (the preview itself
-# is a desktop program, left out here).
-add_subdirectory(tools/preview EXCLUDE_FROM_ALL)
-add_subdirectory(tools/playground)

@@ -32,6 +32,9 @@ constexpr const char *blackScene = "#version 300 es\n"
 struct EditedScene {
     std::string fileName;
     Scene scene;
+    // The second scene linked a second time and never handed a value: the cut frame draws it,
+    // as the demo draws its second scene there with the values it was linked with.
+    Scene unfed;
     bool good = false;  // scene holds a shader made from the author's text
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
@@ -175,9 +178,17 @@ static void compileHandedIn(EditedScene &edited)
                 edited.errors.push_back(message);
         }
     } else {
+        if (edited.unfed.shader.id != edited.scene.shader.id) UnloadShader(edited.unfed.shader);
         UnloadShader(edited.scene.shader);
         edited.scene.shader = shader;
         edited.scene.uniforms = lookUpSceneUniforms(shader);
+        edited.unfed = edited.scene;
+        if (&edited == &playground.scenes[1]) {
+            startCollectingLog();
+            const Shader copy = LoadShaderFromMemory(nullptr, edited.webText.c_str());
+            collectedLogLines();
+            if (copy.id != 0 && copy.id != rlGetShaderIdDefault()) edited.unfed = {copy, lookUpSceneUniforms(copy)};
+        }
         edited.good = true;
         edited.errors.clear();
         // The rules on the author's text; the frame of the cut is judged by the checker and the
@@ -212,7 +223,7 @@ static void drawPlayground()
     ClearBackground(BLACK);
     OverlayState overlay;
     overlay.view = drawPreviewFrame(playground.position, frameSeconds, playground.scenes[0].scene,
-                                    playground.scenes[1].scene, width, height);
+                                    playground.scenes[1].scene, playground.scenes[1].unfed, width, height);
     overlay.frame = playground.position.frame;
     overlay.marks = playground.marks;
     overlay.framesPerSecond = framesPerSecond;
