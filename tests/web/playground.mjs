@@ -76,10 +76,10 @@ try {
         return session.waitFor('window.playgroundTexts && window.playgroundPicture.reports >= 2 && ' +
             'document.getElementById("status").textContent.startsWith("frame ")', readySeconds);
     };
-    // The picture below the messages and above the timeline bar, measured.
+    // The picture below the messages and above the timeline bar and its status lines, measured.
     const picture = async () => {
         const box = await evaluate(`(() => { const box = document.getElementById('picture').getBoundingClientRect();
-            return { x: box.x, y: box.y + box.height * 0.7, width: box.width, height: box.height * 0.15, scale: 1 }; })()`);
+            return { x: box.x, y: box.y + box.height * 0.64, width: box.width, height: box.height * 0.1, scale: 1 }; })()`);
         const png = Buffer.from((await browser.page('Page.captureScreenshot', { format: 'png', clip: box })).data, 'base64');
         return { png, ...describe(decodePng(png)) };
     };

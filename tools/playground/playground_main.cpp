@@ -229,6 +229,7 @@ static void drawPlayground()
     overlay.framesPerSecond = framesPerSecond;
     overlay.playing = playground.playback.playing;
     overlay.barShown = playground.barShown;
+    overlay.keysShown = false;
     // The messages and warnings are the page's, as text over the picture and in the editor.
     drawPreviewOverlay(overlay, width, height);
     EndDrawing();

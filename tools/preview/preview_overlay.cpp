@@ -182,9 +182,11 @@ void drawTimeline(const OverlayState &state, int width, int height, Layout layou
     // From the bottom up: the keys (where they fit in two lines), the bar, the marks' labels,
     // the status lines.
     const std::vector<std::string> help =
-        fieldLines({"Space play/pause", "Left/Right 1 s", "Shift: 1 frame", "Home start", "1, 2 scene", "H overlay",
-                    "F11 full screen", "F12 picture (into " + state.picturesFolder + ")", "Esc quit"},
-                   right - left, layout);
+        !state.keysShown ? std::vector<std::string>{}
+                         : fieldLines({"Space play/pause", "Left/Right 1 s", "Shift: 1 frame", "Home start",
+                                       "1, 2 scene", "H overlay", "F11 full screen",
+                                       "F12 picture (into " + state.picturesFolder + ")", "Esc quit"},
+                                      right - left, layout);
     const bool helpFits = help.size() <= 2;
     const int helpTop = height - layout.margin - (helpFits ? static_cast<int>(help.size()) * lineHeight : 0);
     const int barHeight = 5 * layout.scale;

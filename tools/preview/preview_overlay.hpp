@@ -16,7 +16,8 @@ struct OverlayState {
     TimelineMarks marks;
     int framesPerSecond = 60;
     bool playing = false;
-    bool barShown = true;  // H hides the bar, the status line and the warnings
+    bool barShown = true;   // H hides the bar, the status line and the warnings
+    bool keysShown = true;  // the desktop preview's keys along the bottom; the playground has buttons
     // Per file that is not on screen as it is on disk: a title, then the compiler's lines. Drawn
     // even with the bar hidden.
     std::vector<std::vector<std::string>> problems;
