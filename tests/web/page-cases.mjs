@@ -8,11 +8,11 @@
 // the drawing buffer is the canvas's CSS size times the pixel ratio (at most 2) and iResolution is
 // that buffer's size; its top eighth shows the scene time.
 // Usage: node page-cases.mjs <case> <site folder> <work folder> <chromium>
-import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { launchChromium } from '../../tools/lib/chromium.mjs';
-import { shown, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, shown, sleep, watchPage } from './page-session.mjs';
 import { decodePng, describe, readProbe } from './picture.mjs';
 import { makeProbeSite } from './probe-site.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
@@ -68,24 +68,8 @@ const laterSeconds = 3;     // after the first picture, for a second start or an
 
 const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
 if (!cases[caseName]) throw new Error(`no such case: ${caseName}`);
-if (!existsSync(join(siteFolder, 'index.html'))) {
-    console.log(`FAIL  no web build in ${siteFolder}: tools/build-web.sh makes it`);
-    process.exit(1);
-}
 const row = { ...plainVisit, ...cases[caseName] };
-rmSync(work, { recursive: true, force: true });
-mkdirSync(work, { recursive: true });
-
-const failures = [];
-function check(what, passed, detail) {
-    console.log(`${passed ? 'ok   ' : 'FAIL '} ${what}: ${detail}`);
-    if (!passed) failures.push(what);
-}
-
-setTimeout(() => {
-    console.log(`FAIL  the visit took more than ${visitSeconds} s`);
-    process.exit(1);
-}, visitSeconds * 1000).unref();
+const { check, failures } = beginVisit(siteFolder, 'index.html', work, visitSeconds);
 const served = row.site === 'probe' ? makeProbeSite(siteFolder, join(work, 'site')) : siteFolder;
 const site = await serveSite(served, row.leftOut, row.cutShort);
 const browser = await launchChromium(chromiumProgram, work, row.flags);

@@ -1,6 +1,10 @@
 // What the browser tests do on the demo's page, over one DevTools session (tools/lib/chromium.mjs):
 // put a probe into the page before its own scripts, read values and screenshots from it, collect
 // its console and its errors, click its buttons and press keys as a visitor would. Node only.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+
 import { pageProbe } from '../../tools/lib/page-probe.mjs';
 
 // The shared probe (the audio contexts, the scene times; tools/lib/page-probe.mjs) under the
@@ -45,6 +49,46 @@ export const openAudio = `testAudioContexts.filter((context) => context.state !=
 // An expression: whether the element of that id is shown.
 export const shown = (id) => `!document.getElementById('${id}').hidden`;
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// beginVisit(site folder, its page, work folder, seconds): ends at once with a FAIL line where
+// the site lacks the page, starts a clean work folder, and gives check(what, passed, detail),
+// which prints an ok or FAIL line and keeps what failed in failures; a visit that takes longer
+// than the seconds given ends with a FAIL line.
+export function beginVisit(siteFolder, pageFile, work, visitSeconds) {
+    if (!existsSync(join(siteFolder, pageFile))) {
+        console.log(`FAIL  no ${pageFile} in ${siteFolder}: tools/build-web.sh makes it`);
+        process.exit(1);
+    }
+    rmSync(work, { recursive: true, force: true });
+    mkdirSync(work, { recursive: true });
+    const failures = [];
+    const check = (what, passed, detail) => {
+        console.log(`${passed ? 'ok   ' : 'FAIL '} ${what}: ${detail}`);
+        if (!passed) failures.push(what);
+    };
+    setTimeout(() => {
+        console.log(`FAIL  the visit took more than ${visitSeconds} s`);
+        process.exit(1);
+    }, visitSeconds * 1000).unref();
+    return { check, failures };
+}
+
+// Python's zlib, an implementation of the scene links' format of its own: raw DEFLATE both ways
+// (wbits -15). pythonLink(scenes) makes "#scenes=PAYLOAD"; pythonRead(address) reads the scenes
+// from an address or a fragment that holds one.
+function python(code, input) {
+    const run = spawnSync('python3', ['-c', code], { input, encoding: 'utf8' });
+    if (run.status !== 0) throw new Error(`python3: ${run.stderr}`);
+    return run.stdout;
+}
+export const pythonLink = (scenes) => python(`import base64, sys, zlib
+packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+data = packer.compress(sys.stdin.read().encode('utf-8')) + packer.flush()
+print('#scenes=' + base64.urlsafe_b64encode(data).decode().rstrip('='), end='')`, JSON.stringify(scenes));
+export const pythonRead = (address) => JSON.parse(python(`import base64, json, sys, zlib
+payload = sys.stdin.read().split('#scenes=', 1)[1]
+scenes = json.loads(zlib.decompress(base64.urlsafe_b64decode(payload + '=' * (-len(payload) % 4)), -15).decode('utf-8'))
+print(json.dumps(scenes), end='')`, address));
 
 // watchPage(browser): the page's console and errors from now on, and what the tests do with it.
 export async function watchPage(browser) {

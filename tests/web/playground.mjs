@@ -6,13 +6,12 @@
 // editor with the author's own edits kept aside; a broken link is refused in one line. Play starts
 // picture and sound together; a lost WebGL context leaves a message and a reload, paused.
 // Usage: node playground.mjs <site folder> <work folder> <chromium>
-import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { sleep, watchPage } from './page-session.mjs';
+import { beginVisit, pythonLink, pythonRead, sleep, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
 
 const readySeconds = 60;    // page, program and editor loaded, on a busy machine
@@ -20,35 +19,7 @@ const pictureSeconds = 20;  // from an edit to its picture
 const visitSeconds = 270;
 
 const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
-if (!existsSync(join(siteFolder, 'playground.html'))) {
-    console.log(`FAIL  no playground in ${siteFolder}: tools/build-web.sh makes it`);
-    process.exit(1);
-}
-rmSync(work, { recursive: true, force: true });
-mkdirSync(work, { recursive: true });
-const failures = [];
-function check(what, passed, detail) {
-    console.log(`${passed ? 'ok   ' : 'FAIL '} ${what}: ${detail}`);
-    if (!passed) failures.push(what);
-}
-setTimeout(() => {
-    console.log(`FAIL  the visit took more than ${visitSeconds} s`);
-    process.exit(1);
-}, visitSeconds * 1000).unref();
-
-function python(code, input) {
-    const run = spawnSync('python3', ['-c', code], { input, encoding: 'utf8' });
-    if (run.status !== 0) throw new Error(`python3: ${run.stderr}`);
-    return run.stdout;
-}
-const pythonLink = (scenes) => python(`import base64, sys, zlib
-packer = zlib.compressobj(9, zlib.DEFLATED, -15)
-data = packer.compress(sys.stdin.read().encode('utf-8')) + packer.flush()
-print('#scenes=' + base64.urlsafe_b64encode(data).decode().rstrip('='), end='')`, JSON.stringify(scenes));
-const pythonRead = (link) => JSON.parse(python(`import base64, json, sys, zlib
-payload = sys.stdin.read().split('#scenes=', 1)[1]
-print(json.dumps(json.loads(zlib.decompress(base64.urlsafe_b64decode(payload + '=' * (-len(payload) % 4)), -15))), end='')`,
-link));
+const { check, failures } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
 
 const desktop = (name) => readFileSync(new URL(`../../assets/${name}`, import.meta.url), 'utf8');
 // A scene of one colour, with the colour's line at line 7.

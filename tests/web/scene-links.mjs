@@ -5,51 +5,21 @@
 // zlib open, and the page's own links decode in Python to the scenes they were made from.
 // Whatever a link holds, no element is made from it, nothing is thrown, and the demo plays.
 // Usage: node scene-links.mjs <site folder> <work folder> <chromium>
-import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
 import { sceneForWebGL } from '../../platform/web/scene-link.js';
-import { sleep, watchPage } from './page-session.mjs';
+import { beginVisit, pythonLink, pythonRead, sleep, watchPage } from './page-session.mjs';
 
 const readySeconds = 60;  // page load and the program's download, on a busy machine
 const playSeconds = 30;   // from the click to both scenes compiled
 const visitSeconds = 420; // the whole table, inside CTest's time limit
 
 const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
-if (!existsSync(join(siteFolder, 'index.html'))) {
-    console.log(`FAIL  no web build in ${siteFolder}: tools/build-web.sh makes it`);
-    process.exit(1);
-}
-rmSync(work, { recursive: true, force: true });
-mkdirSync(work, { recursive: true });
-const failures = [];
-function check(what, passed, detail) {
-    console.log(`${passed ? 'ok   ' : 'FAIL '} ${what}: ${detail}`);
-    if (!passed) failures.push(what);
-}
-setTimeout(() => {
-    console.log(`FAIL  the visits took more than ${visitSeconds} s`);
-    process.exit(1);
-}, visitSeconds * 1000).unref();
-
-// Python's zlib, an implementation of its own: raw DEFLATE both ways (wbits -15).
-function python(code, input) {
-    const run = spawnSync('python3', ['-c', code], { input, encoding: 'utf8' });
-    if (run.status !== 0) throw new Error(`python3: ${run.stderr}`);
-    return run.stdout;
-}
-const pythonLink = (scenes) => python(`import base64, json, sys, zlib
-packer = zlib.compressobj(9, zlib.DEFLATED, -15)
-data = packer.compress(sys.stdin.read().encode('utf-8')) + packer.flush()
-print('#scenes=' + base64.urlsafe_b64encode(data).decode().rstrip('='), end='')`, JSON.stringify(scenes));
-const pythonRead = (link) => JSON.parse(python(`import base64, json, sys, zlib
-payload = sys.stdin.read()[len('#scenes='):]
-scenes = json.loads(zlib.decompress(base64.urlsafe_b64decode(payload + '=' * (-len(payload) % 4)), -15).decode('utf-8'))
-print(json.dumps(scenes), end='')`, link));
+const { check, failures } = beginVisit(siteFolder, 'index.html', work, visitSeconds);
 
 const packaged = (name) => readFileSync(join(siteFolder, '..', 'assets-web', name), 'utf8');
 const desktop = (name) => readFileSync(new URL(`../../assets/${name}`, import.meta.url), 'utf8');
