@@ -17,7 +17,10 @@ assets=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 readonly run_seconds=3
-readonly held_scene_shaders=2  # the demo's two scenes, or the two the preview shows at its end
+# The scene shaders held at the end: the demo's two; the preview's two on screen and the second
+# link of its second scene, never fed, which it draws on the frame of the cut.
+held_scene_shaders=2
+[ "$run" != preview-run ] || held_scene_shaders=3
 
 tests=$build/tests/unit/morvask_tests
 raylib_tests=$build/tests/unit/morvask_raylib_tests
@@ -87,12 +90,12 @@ if [ "$demo_status" -ne 0 ]; then
     cat "$work/demo.log.stderr" >&2
     fail "exit status $demo_status, wanted 0: a sanitizer finding, see above"
 fi
-# The suppressions that matched, as LeakSanitizer counts them: exactly the two scenes the program
-# holds at its end (lsan.supp). One more is a shader that a reload, a failed load or a jump
+# The suppressions that matched, as LeakSanitizer counts them: exactly the scene shaders the
+# program holds at its end (lsan.supp). One more is a shader that a reload, a failed load or a jump
 # left behind without unloading it, which the suppression would otherwise hide.
 used=$(sed -n '/Suppressions used:/,$p' "$work/demo.log.stderr")
 echo "$used"
 held=$(awk '$3 == "LoadShaderFromMemory" { print $1 }' <<<"$used")
 [ "${held:-0}" -eq "$held_scene_shaders" ] ||
-    fail "LeakSanitizer found ${held:-0} scene shaders' uniform tables left at the end, wanted the $held_scene_shaders on screen: a shader was not unloaded (log: $work/demo.log.stderr)"
-ok "$run: a run of $run_seconds s and Escape: status 0, no sanitizer finding, the $held_scene_shaders scenes held to the end"
+    fail "LeakSanitizer found ${held:-0} scene shaders' uniform tables left at the end, wanted the $held_scene_shaders it holds: a shader was not unloaded (log: $work/demo.log.stderr)"
+ok "$run: a run of $run_seconds s and Escape: status 0, no sanitizer finding, the $held_scene_shaders scene shaders held to the end"
