@@ -20,6 +20,9 @@ source "$here/preview-lib.sh"
 # at digital silence, far below the second.
 readonly audible_db=-40
 readonly silent_db=-60
+# Each key must be answered, on however busy a machine: the bound tells an answer from none,
+# not how soon it came.
+readonly answer_limit_seconds=20
 
 preview_session_begin "$work"
 session_start_sound
@@ -30,7 +33,7 @@ find_preview_window
 wait_for_pixel "first scene" 'r == 0 && g == 255' 30
 first=$(blue_now)
 sleep 0.5
-wait_for_pixel "running time" "b != $first" 5
+wait_for_pixel "running time" "b != $first" "$answer_limit_seconds"
 ok "the first scene shows and its time runs (blue $first, then ${pixel_seen##* })"
 
 # peak_db <seconds>: the loudest sample the sound device plays in that time, in dB.
@@ -62,23 +65,23 @@ frozen
 ok "Space froze iTime (blue ${pixel_seen##* } over a second)"
 
 xdotool key 2
-wait_for_pixel "the second scene at iTime 0" 'r == 255 && g == 0 && b == 0' 5
+wait_for_pixel "the second scene at iTime 0" 'r == 255 && g == 0 && b == 0' "$answer_limit_seconds"
 sleep 1
 wait_for_pixel "the second scene still at iTime 0" 'r == 255 && g == 0 && b == 0' 0.5
 ok "2 jumped to the second scene at iTime 0, and it holds there"
 
 xdotool key shift+Right
-wait_for_pixel "the second scene one frame on" 'r == 255 && b >= 1 && b <= 2' 5
+wait_for_pixel "the second scene one frame on" 'r == 255 && b >= 1 && b <= 2' "$answer_limit_seconds"
 stepped=${pixel_seen##* }
 xdotool key shift+Left
-wait_for_pixel "the second scene one frame back" 'r == 255 && b == 0' 5
+wait_for_pixel "the second scene one frame back" 'r == 255 && b == 0' "$answer_limit_seconds"
 ok "Shift+Right stepped one frame (blue $stepped), Shift+Left back to iTime 0"
 
 xdotool key Home
-wait_for_pixel "the first scene at iTime 0" 'g == 255 && b == 0' 5
+wait_for_pixel "the first scene at iTime 0" 'g == 255 && b == 0' "$answer_limit_seconds"
 xdotool key Right
 # One second on is frame 60: iTime 1 or, on the frame of a tick, a frame less; blue 63 or 64.
-wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' 5
+wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' "$answer_limit_seconds"
 ok "Home went back to iTime 0, Right a second on (blue ${pixel_seen##* })"
 
 # F12 saves the picture without the overlay, at the window's size, named by scene and frame, in
@@ -109,11 +112,11 @@ ok "F12 saved $picture and a second beside it: ${picture_width}x${picture_height
 
 # H hides the bar along the bottom and shows it again; F11 fills the screen and gives the window back.
 bottom_y=$((preview_height - 2))
-wait_for_pixel "the bar along the bottom" 'g < 128' 1 $((preview_width / 2)) "$bottom_y"
+wait_for_pixel "the bar along the bottom" 'g < 128' "$answer_limit_seconds" $((preview_width / 2)) "$bottom_y"
 xdotool key h
-wait_for_pixel "the scene where the bar was" 'g == 255' 5 $((preview_width / 2)) "$bottom_y"
+wait_for_pixel "the scene where the bar was" 'g == 255' "$answer_limit_seconds" $((preview_width / 2)) "$bottom_y"
 xdotool key h
-wait_for_pixel "the bar along the bottom again" 'g < 128' 5 $((preview_width / 2)) "$bottom_y"
+wait_for_pixel "the bar along the bottom again" 'g < 128' "$answer_limit_seconds" $((preview_width / 2)) "$bottom_y"
 ok "H hid the bar and showed it again"
 
 # window_size: the preview window's size, as xwininfo gives it.
@@ -133,16 +136,16 @@ sized() {
     done
 }
 xdotool key F11
-sized "the screen" "$screen" 5
+sized "the screen" "$screen" "$answer_limit_seconds"
 xdotool key F11
-sized "its own size" "${preview_width}x${preview_height}" 5
-wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' 5
+sized "its own size" "${preview_width}x${preview_height}" "$answer_limit_seconds"
+wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' "$answer_limit_seconds"
 ok "F11 filled the screen ($screen) and gave the window back (${preview_width}x${preview_height})"
 
 # Sound: silent while paused, the track once playing, from ten seconds in.
 # 600 frames, less a frame for each of the 9 ticks: iTime 9.85, blue 118.
 for _ in $(seq 9); do xdotool key Right; done
-wait_for_pixel "the first scene ten seconds in" 'g == 255 && b >= 117 && b <= 119' 5
+wait_for_pixel "the first scene ten seconds in" 'g == 255 && b >= 117 && b <= 119' "$answer_limit_seconds"
 paused_db=$(peak_db 1.5)
 [ -n "$paused_db" ] && at_most "$paused_db" "$silent_db" || fail "sound while paused: peak $paused_db dB"
 xdotool key space
@@ -151,7 +154,7 @@ playing_db=$(peak_db 1.5)
 [ -n "$playing_db" ] && at_most "$audible_db" "$playing_db" || fail "the track was not heard once playing: peak $playing_db dB"
 first=$(blue_now)
 sleep 0.5
-wait_for_pixel "running time" "b != $first" 5
+wait_for_pixel "running time" "b != $first" "$answer_limit_seconds"
 ok "paused, silent (peak $paused_db dB); Space played picture and track again (peak $playing_db dB)"
 
 pressed=$(now)
