@@ -132,8 +132,8 @@ Shown previewShown(PreviewPosition position, float frameSeconds, DemoFrame *view
     script.screenWidth = screenWidth;
     script.screenHeight = screenHeight;
     resetFake(script);
-    *view = drawPreviewFrame(position, frameSeconds, sceneWithId(firstSceneId), sceneWithId(secondSceneId),
-                             sceneWithId(unfedSceneId), screenWidth, screenHeight);
+    *view = drawPreviewFrame(previewFrameAt(position, frameSeconds), sceneWithId(firstSceneId),
+                             sceneWithId(secondSceneId), sceneWithId(unfedSceneId), screenWidth, screenHeight);
     return shownByFrame(fakeCalls(), NAN)[0];
 }
 

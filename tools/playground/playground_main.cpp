@@ -222,7 +222,7 @@ static void drawPlayground()
     BeginDrawing();
     ClearBackground(BLACK);
     OverlayState overlay;
-    overlay.view = drawPreviewFrame(playground.position, frameSeconds, playground.scenes[0].scene,
+    overlay.view = drawPreviewFrame(previewFrameAt(playground.position, frameSeconds), playground.scenes[0].scene,
                                     playground.scenes[1].scene, playground.scenes[1].unfed, width, height);
     overlay.frame = playground.position.frame;
     overlay.marks = playground.marks;

@@ -15,20 +15,20 @@ PreviewPosition seekToFrame(long frame, float frameSeconds)
     return position;
 }
 
-DemoFrame drawPreviewFrame(PreviewPosition position, float frameSeconds, Scene firstScene, Scene secondScene,
-                           Scene unfedSecondScene, int width, int height)
+DemoFrame previewFrameAt(PreviewPosition position, float frameSeconds)
 {
-    const Vector2 resolution = {static_cast<float>(width), static_cast<float>(height)};
-    const DemoFrame frame = advanceDemoFrame(position.demo, frameStepSeconds(position.frame, frameSeconds), resolution);
+    return advanceDemoFrame(position.demo, frameStepSeconds(position.frame, frameSeconds), Vector2{0.0f, 0.0f});
+}
+
+DemoFrame drawPreviewFrame(DemoFrame frame, Scene firstScene, Scene secondScene, Scene unfedSecondScene, int width,
+                           int height)
+{
+    // The step hands the resolution through untouched, so it is set here, where the size is known.
+    frame.resolution = {static_cast<float>(width), static_cast<float>(height)};
     sendSceneUniforms(frame, firstScene, secondScene);
     drawScene(isCutFrame(frame) ? unfedSecondScene : shownScene(frame, firstScene, secondScene));
     drawFrameOverlay(frame, width, height);
     return frame;
-}
-
-DemoFrame peekPreviewFrame(PreviewPosition position, float frameSeconds)
-{
-    return advanceDemoFrame(position.demo, frameStepSeconds(position.frame, frameSeconds), Vector2{0.0f, 0.0f});
 }
 
 int nextDrawDivisor(int divisor, double drawSeconds)

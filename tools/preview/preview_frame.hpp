@@ -21,16 +21,17 @@ PreviewPosition nextPosition(PreviewPosition position, float frameSeconds);
 // lands on the same state however the preview got there.
 PreviewPosition seekToFrame(long frame, float frameSeconds);
 
-// Draws the frame at this position as the demo draws it, the scene sized width x height and the
-// fade or cover over it; between BeginDrawing and EndDrawing. The cut frame draws
-// unfedSecondScene: the second scene's shader linked a second time and never handed a value, so
-// that it holds what the demo's second scene holds there (the values it was linked with: 0, or
-// the scene's initialisers), whatever a seek back has handed the other copy.
-DemoFrame drawPreviewFrame(PreviewPosition position, float frameSeconds, Scene firstScene, Scene secondScene,
-                           Scene unfedSecondScene, int width, int height);
+// What the frame at this position shows: the demo's step, run on a copy of the position.
+DemoFrame previewFrameAt(PreviewPosition position, float frameSeconds);
 
-// What the frame at this position shows, without drawing it.
-DemoFrame peekPreviewFrame(PreviewPosition position, float frameSeconds);
+// Draws that frame as the demo draws it, the scene sized width x height (its iResolution) and the
+// fade or cover over it; between BeginDrawing and EndDrawing. Returns the frame as drawn, with
+// that resolution. The cut frame draws unfedSecondScene: the second scene's shader linked a
+// second time and never handed a value, so that it holds what the demo's second scene holds
+// there (the values it was linked with: 0, or the scene's initialisers), whatever a seek back has
+// handed the other copy.
+DemoFrame drawPreviewFrame(DemoFrame frame, Scene firstScene, Scene secondScene, Scene unfedSecondScene, int width,
+                           int height);
 
 // A scene that costs seconds a frame is drawn at a fraction of the window's size and scaled up,
 // so that the preview's loop, and with it its keys and its saves, comes round several times a

@@ -284,7 +284,8 @@ static void playOn(Preview &preview)
     feedLiveTrack(preview.track, trackSeconds(preview), preview.playback.playing);
 }
 
-// The scene drawn smaller, copied to the window as it is: alpha was blended over black there.
+// The frame drawn smaller, copied to the window as it is: alpha was blended over black there.
+// view comes in as stepped and goes out as drawn, with the smaller size as its resolution.
 static void drawSmaller(Preview &preview, DemoFrame &view, int divisor, int width, int height)
 {
     const int smallWidth = std::max(1, width / divisor);
@@ -296,8 +297,8 @@ static void drawSmaller(Preview &preview, DemoFrame &view, int divisor, int widt
     }
     BeginTextureMode(target);
     ClearBackground(BLACK);
-    view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene, preview.scenes[1].scene,
-                            preview.scenes[1].unfed, smallWidth, smallHeight);
+    view = drawPreviewFrame(view, preview.scenes[0].scene, preview.scenes[1].scene, preview.scenes[1].unfed, smallWidth,
+                            smallHeight);
     EndTextureMode();
     const Rectangle source = {0.0f, 0.0f, static_cast<float>(smallWidth), -static_cast<float>(smallHeight)};
     const Rectangle shown = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
@@ -336,22 +337,23 @@ static void drawPreview(Preview &preview)
 {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
-    const DemoFrame coming = peekPreviewFrame(preview.position, preview.frameSeconds);
-    LiveScene &shownScene = preview.scenes[coming.showsSecondScene ? 1 : 0];
+    OverlayState overlay;
+    overlay.view = previewFrameAt(preview.position, preview.frameSeconds);
+    const bool secondScene = overlay.view.showsSecondScene;
+    LiveScene &shownScene = preview.scenes[secondScene ? 1 : 0];
     const int divisor = shownScene.drawDivisor;
     BeginDrawing();
     ClearBackground(BLACK);
-    OverlayState overlay;
     const double started = GetTime();
     if (divisor == 1) {
-        overlay.view = drawPreviewFrame(preview.position, preview.frameSeconds, preview.scenes[0].scene,
-                                        preview.scenes[1].scene, preview.scenes[1].unfed, width, height);
+        overlay.view = drawPreviewFrame(overlay.view, preview.scenes[0].scene, preview.scenes[1].scene,
+                                        preview.scenes[1].unfed, width, height);
     } else {
         drawSmaller(preview, overlay.view, divisor, width, height);
     }
     finishDrawing();
     shownScene.drawSeconds = GetTime() - started;
-    if (pictureKeyPressed()) savePicture(preview, coming.showsSecondScene ? "beam3" : "beam2");
+    if (pictureKeyPressed()) savePicture(preview, secondScene ? "beam3" : "beam2");
     shownScene.keptFrames = shownScene.drawnDivisor == divisor ? shownScene.keptFrames + 1 : 1;
     shownScene.drawnDivisor = divisor;
     shownScene.drawDivisor = nextDrawDivisor(divisor, shownScene.drawSeconds);
