@@ -8,6 +8,7 @@ set -euo pipefail
 source_dir=$1
 site=$2
 out=$3
+source "$source_dir/tools/lib/report.sh"
 rm -rf "$out"
 mkdir -p "$out"
 printf '# Benchmarks\n\nThe page as bench/run.sh leaves it.\n\n<!-- playground: written by bench/playground.mjs -->\nAn older section.\n<!-- end of playground -->\n\n## The web page at a device pixel ratio of 2\n\nThe web section.\n' \
@@ -16,23 +17,18 @@ status=0
 node "$source_dir/bench/playground.mjs" -q -o "$out" "$site" >"$out/run.log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
     cat "$out/run.log" >&2
-    echo "FAIL  bench/playground.mjs -q ended with status $status" >&2
-    exit 1
+    fail "bench/playground.mjs -q ended with status $status"
 fi
-fail() {
-    echo "FAIL  $*" >&2
-    exit 1
-}
 page=$out/benchmarks.md
 grep -Eq '^\| the playground'"'"'s first picture \(both scenes compiled\) \| [0-9]+ \| [0-9]+ \|$' "$page" &&
     grep -Eq '^\| the demo page'"'"'s Play button ready \| [0-9]+ \| [0-9]+ \|$' "$page" ||
     fail "no start figures in $page"
-echo "ok    the starts: $(grep -E '^\| the (demo|playground)' "$page" | tr '\n' ' ')"
+ok "the starts: $(grep -E '^\| the (demo|playground)' "$page" | tr '\n' ' ')"
 [ "$(grep -Ec '^\| (a comment|a constant|a function|an error|its fix) \| [0-9]+ \|$' "$page")" -eq 5 ] &&
     grep -Eq 'median [0-9]+ ms, 95th percentile [0-9]+ ms' "$page" || fail "no figure for each edit in $page"
-echo "ok    the edits: $(grep -Eo 'median [0-9]+ ms, 95th percentile [0-9]+ ms' "$page")"
+ok "the edits: $(grep -Eo 'median [0-9]+ ms, 95th percentile [0-9]+ ms' "$page")"
 [ "$(grep -c '^## The scene playground$' "$page")" -eq 1 ] && ! grep -q 'An older section' "$page" &&
     grep -q 'The page as bench/run.sh leaves it' "$page" &&
     [ "$(grep -n '^## The scene playground$' "$page" | cut -d: -f1)" -lt "$(grep -n '^## The web page' "$page" | cut -d: -f1)" ] ||
     fail "the page does not hold the new section once, in place of the older one, before the web section ($page)"
-echo "ok    the section replaces the older one, before the web page's"
+ok "the section replaces the older one, before the web page's"
