@@ -3,7 +3,7 @@
 # track target should start from, encoded by lame from sounds made by sox (MPEG 1, 2 and 2.5;
 # mono, stereo, joint stereo; CBR, VBR, ABR and free format; with CRC; with and without the
 # Xing/Info and LAME tag; ID3v2 with and without a footer, ID3v1, APE; truncated and
-# concatenated), and a few scenes for the scene target. Each file is a fraction of a second,
+# concatenated, with other rates, tags or channels), and a few scenes for the scene target. Each file is a fraction of a second,
 # so the corpus stays small; the result is committed, and fuzzing starts from it.
 # Needs sox and lame (tools/setup.sh installs both).
 # Usage: tools/fuzz/make-corpus.sh [OUT]   (default: tools/fuzz/corpus)
@@ -95,6 +95,12 @@ head -c 1000 "$tracks/mpeg1-44k-stereo-cbr128.mp3" >"$tracks/truncated-mid-frame
 head -c 40 "$tracks/mpeg2-22k-mono-vbr6.mp3" >"$tracks/truncated-in-tag.mp3"
 cat "$tracks/mpeg25-8k-mono-cbr8.mp3" "$tracks/mpeg1-48k-joint-cbr64.mp3" >"$tracks/concatenated-rates.mp3"
 cat "$tracks/mpeg2-24k-stereo-cbr32.mp3" "$tracks/id3v1.mp3" >"$tracks/concatenated-tags.mp3"
+# A stereo stream that goes on in mono at the same rate (tracks joined; no tag to end it early):
+# half a second of each, so the decoder trusts its sync on both.
+sox -R -n -r 48000 -c 2 "$work/half-second-stereo.wav" synth 0.5 sine 330 sine 495 vol 0.5
+lame --quiet -m s -b 64 -t --resample 48 "$work/half-second-stereo.wav" "$work/half-second-stereo.mp3"
+lame --quiet -m m -b 32 --resample 48 "$work/half-second.wav" "$work/half-second-mono.mp3"
+cat "$work/half-second-stereo.mp3" "$work/half-second-mono.mp3" >"$tracks/concatenated-channels.mp3"
 
 # Scenes: the demo's own, and text of other shapes (CRLF lines, a NUL inside, bytes that are
 # no UTF-8, one line with no end).
