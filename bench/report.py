@@ -15,13 +15,13 @@ from stamps import demo_phases, first_drawn, first_lit, frame_times_s, read_stam
 STARTUP_GOAL = 1.3     # the demo's first scene frame, as a multiple of the bare window's
 FRAME_COST_GOAL = 3.0  # a scene's mean frame time, as a multiple of a flat fill's
 MEMORY_GOAL_MB = 10.0  # steady memory above the bare window, beyond the decoded track
+PEAK_GOAL_MB = 5.0     # the demo's peak memory above its steady memory: the track held once
 ONE_SEARCHLIGHT = "beam3-one-searchlight"  # the second scene with one searchlight of its seven
 EMPTY_CACHE = "empty-shader-cache"  # the start-up steps with Mesa's shader cache empty
 STEPS = [("window_s", "window: `InitWindow` (context, default shader and font)"),
          ("sound_device_s", "sound device: `InitAudioDevice`"),
-         ("track_decode_s", "track: decoding the MP3 (`LoadWave`)"),
-         ("track_convert_s", "track: converting it to the device's format (`LoadSoundFromWave`)"),
-         ("track_play_s", "track: `UnloadWave`, `PlaySound`"),
+         ("track_load_s", "track: `LoadSound` (the MP3 decoded whole, on two threads, into the sound's samples)"),
+         ("track_play_s", "track: `PlaySound`"),
          ("first_scene_load_s", "first scene: `LoadShader`"),
          ("second_scene_load_s", "second scene: `LoadShader`"),
          ("first_frame_s", "first frame: the first scene's first draw")]
@@ -122,12 +122,19 @@ class Figures:
         self.steps = {variant: [{k: float(v) for k, v in read_pairs(
             os.path.join(scratch, "steps", f"{variant}-{run}.txt")).items()} for run in run_numbers]
             for variant in ["as-shipped", EMPTY_CACHE]}
+        # bench/mp3_decode, where the build has it: the track decoded on one thread and on two.
+        decode_paths = [os.path.join(scratch, "steps", f"mp3-decode-{run}.txt") for run in run_numbers]
+        self.decoding = [{k: float(v) for k, v in read_pairs(path).items()} for path in decode_paths
+                         if os.path.exists(path)]
 
     def step(self, name, variant="as-shipped"):
         return [run[name] for run in self.steps[variant]]
 
     def track_s(self, variant="as-shipped"):
-        return [run["track_decode_s"] + run["track_convert_s"] for run in self.steps[variant]]
+        return [run["track_load_s"] for run in self.steps[variant]]
+
+    def decode(self, name):
+        return [run[name] for run in self.decoding]
 
     def peak_mb(self, prefix):
         return [self.memory[name][0] if name in self.memory else None for name in self.memory_names(prefix)]
@@ -176,6 +183,9 @@ class Page:
         above = [d - b for d, b in zip(f.steady_mb("demo"), f.steady_mb("bare"))]
         self.steady_above_mb = above
         self.other_mb = [a - self.track_mb for a in above]
+        self.peak_above_steady_mb = [p - s if p is not None and s is not None else None
+                                     for p, s in zip(f.peak_mb("demo"), f.steady_mb("demo"))]
+        self.decode_ratios = ratios(f.decode("two_threads_s"), f.decode("one_thread_s"))
 
     def introduction(self):
         f = self.f
@@ -218,6 +228,9 @@ class Page:
                 f"| {worst:.2f} times at most ({scene} at {size}) | {verdict(worst, FRAME_COST_GOAL)} |",
                 f"| Memory: steady, above the bare window, within the decoded track plus {MEMORY_GOAL_MB:g} MB "
                 f"| the track ({self.track_mb:.1f} MB) plus {other:.1f} MB | {verdict(other, MEMORY_GOAL_MB)} |",
+                f"| Memory: the demo's peak within {PEAK_GOAL_MB:g} MB of its steady memory (the track held once) "
+                f"| {median(self.peak_above_steady_mb):.1f} MB above | "
+                f"{verdict(median(self.peak_above_steady_mb), PEAK_GOAL_MB)} |",
                 ""]
 
     def startup_analysis(self):
@@ -238,13 +251,16 @@ class Page:
         parts = {"the track": track, "compiling the scenes": shaders, "the sound device": sound,
                  "the first frame's extra cost": first - following}
         largest = max(parts, key=parts.get)
+        decoding = ""
+        if self.f.decoding:
+            decoding = (f", where dr_mp3 alone, on one thread, takes {median(f.decode('one_thread_s')):.2f} s for "
+                        f"the same track: two threads take {median(self.decode_ratios):.2f} of its time")
         text = (f"**Start-up: {self.startup_ratio:.2f} times the bare window, goal {STARTUP_GOAL:g}: "
                 f"{verdict(self.startup_ratio, STARTUP_GOAL)}.** The demo presents its first scene frame "
                 f"{demo_s:.2f} s after launch, the bare window its flat fill after {bare_s:.2f} s (medians; in "
                 f"CPU time, {cpu_ratio:.2f} times the bare window). Beyond what the bare window does, the demo "
-                f"spends {track:.2f} s on the track ({median(f.step('track_decode_s')):.2f} s decoding the MP3, "
-                f"{median(f.step('track_convert_s')):.2f} s copying it into the device's format at "
-                f"{self.sound_khz} kHz), {shaders:.2f} s compiling the two scenes, "
+                f"spends {track:.2f} s on the track (`LoadSound`, which decodes the MP3 on two threads straight "
+                f"into the samples the sound plays{decoding}), {shaders:.2f} s compiling the two scenes, "
                 f"{sound:.2f} s opening the sound device, and {first:.2f} s on its first frame against "
                 f"{following:.2f} s on the next: {largest} weighs most. Of the demo's start-up timed step by step, "
                 f"the track takes {track_share * 100:.0f}% and compiling the scenes {shader_share * 100:.0f}%, with "
@@ -260,7 +276,7 @@ class Page:
         without_track = (demo_s - track) / bare_s
         text += (f"What remains: the window, as the bare window opens it, takes {window:.2f} s of the steps; the "
                  f"track, decoded whole before the first frame, {track:.2f} s, of which decoding the MP3 is nearly "
-                 f"all. Decoding it while the first frames are drawn, streamed as raylib's `Music` plays it, would "
+                 f"all, already on both of the machine's cores. Decoding it while the first frames are drawn, streamed as raylib's `Music` plays it, would "
                  f"take it out of start-up: about {without_track:.2f} times the bare window. The rest is the "
                  "scenes' first frame and the sound device.")
         return [text, ""]
@@ -305,9 +321,11 @@ class Page:
             text += f"the goal is met with {MEMORY_GOAL_MB - other:.1f} MB to spare. "
         else:
             text += f"the goal is missed by {other - MEMORY_GOAL_MB:.1f} MB. "
-        text += (f"The demo's peak is {cell(self.f.peak_mb('demo'), 1)} MB: while it loads, the decoded wave "
-                 "and the sound in the device's format are held at once, so the peak holds the track about "
-                 "twice; a streamed track would hold neither.")
+        peak = median(self.peak_above_steady_mb)
+        text += (f"The demo's peak is {cell(self.f.peak_mb('demo'), 1)} MB, {peak:.1f} MB above its steady memory "
+                 f"(goal {PEAK_GOAL_MB:g}: {verdict(peak, PEAK_GOAL_MB)}): the track is decoded straight into the "
+                 "buffer the sound plays from, in the device's format, so it is held once, while it loads as "
+                 "after; only the file's bytes are held beside it until it is decoded.")
         return [text, ""]
 
     def startup(self):
@@ -363,12 +381,35 @@ class Page:
             lines.append(f"| {label} | {cell(f.step(name), 3)} | {cell(f.step(name, EMPTY_CACHE), 3)} |")
         lines.append("")
 
+        if f.decoding:
+            cpu_ratios = ratios(f.decode("two_threads_cpu_s"), f.decode("one_thread_cpu_s"))
+            rounds = "every round" if all(f.decode("same_samples")) else "NOT every round"
+            taken = "in every round" if all(f.decode("second_part_taken")) else "NOT in every round"
+            lines += ["The track's decoding on its own (`bench/mp3_decode`): its bytes decoded in turns by dr_mp3's "
+                      "own whole read on one thread, as raylib decoded before, and on two threads, as `LoadSound` "
+                      "decodes it now, seven rounds each in every run (the median of each run):", "",
+                      "| Decoding | seconds | CPU seconds, all threads | ÷ one thread | CPU ÷ one thread |",
+                      "|---|---|---|---|---|",
+                      f"| dr_mp3, one thread | {cell(f.decode('one_thread_s'), 3)} "
+                      f"| {cell(f.decode('one_thread_cpu_s'), 3)} | | |",
+                      f"| raylib, two threads | {cell(f.decode('two_threads_s'), 3)} "
+                      f"| {cell(f.decode('two_threads_cpu_s'), 3)} | {cell(self.decode_ratios)} "
+                      f"| {cell(cpu_ratios)} |", "",
+                      f"The two gave the same samples, bit for bit, in {rounds}, and the second thread's half was "
+                      f"taken {taken}. " + (
+                          "Two threads cost less CPU time than one: the samples go straight into one buffer of "
+                          "their size, where the whole read copies them through a small one into a buffer that "
+                          "grows by doubling." if median(cpu_ratios) < 1 else
+                          f"Two threads cost {median(cpu_ratios):.2f} times the CPU time of one: the second "
+                          "decoder's frames before its half, and measuring the frames first, come on top."), ""]
+
         m = f.machine
         lines += [f"The track is {float(m['track_length_s']):.1f} s long, ending with the music, sampled at "
-                  f"{self.track_khz} kHz, and the device runs at {self.sound_khz} kHz, so loading copies it into "
-                  f"the device's format without resampling it; it holds {median(f.step('track_mb')):.1f} MB. "
-                  "Resampling would cost more: in a run on a two-core machine, a 44.1 kHz copy of the track "
-                  "took 0.124 s to convert against 0.087 s (medians of five runs).", ""]
+                  f"{self.track_khz} kHz, and the device runs at {self.sound_khz} kHz, so the sound keeps the "
+                  f"decoded samples as they are, neither resampled nor copied; they hold "
+                  f"{median(f.step('track_mb')):.1f} MB. A track at another rate is converted while it loads: "
+                  "in one earlier run on a two-core machine, a 44.1 kHz copy of the track took 0.124 s to convert "
+                  "to 48 kHz.", ""]
         return lines
 
     def frame_cost(self):
@@ -412,7 +453,8 @@ class Page:
                   f"{self.track_mb:.1f} MB; beyond it the demo holds {cell(self.other_mb, 1)} MB more than the bare "
                   "window: the sound device and its client, the two scenes and what the renderer builds for them. "
                   f"Across `LoadSound` the peak grows by {cell(f.step('track_peak_growth_mb'), 1)} MB and what "
-                  f"stays by {cell(f.step('track_resident_growth_mb'), 1)} MB (`bench/startup_steps`)."]
+                  f"stays by {cell(f.step('track_resident_growth_mb'), 1)} MB (`bench/startup_steps`): the "
+                  "samples once, and the file's bytes while they are decoded."]
         if has_long:
             further_min = 9 * float(f.machine["track_length_s"]) / 60
             lines.append(f"Each further minute of track adds "
@@ -461,7 +503,7 @@ def kept_sections(path):
     if not os.path.exists(path):
         return ""
     with open(path) as page:
-        found = re.findall(r"^<!-- [a-z]+: written by bench/.*?^<!-- end of [a-z]+ -->\n?", page.read(), re.M | re.S)
+        found = re.findall(r"^<!-- [a-z-]+: written by bench/.*?^<!-- end of [a-z-]+ -->\n?", page.read(), re.M | re.S)
     return "".join("\n" + section.rstrip("\n") + "\n" for section in found)
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark: start-up, frame cost and memory of the demo against bare baselines measured in
-# the same run, each the minimum, median and maximum over several runs, on virtual displays and
-# a 48 kHz virtual sound device of its own; prints the table and writes it with a description
+# the same run, and the track's decoding on two threads against one, each the minimum, median
+# and maximum over several runs, on virtual displays and a 48 kHz virtual sound device of its
+# own; prints the table and writes it with a description
 # of the machine to docs/benchmarks.md, with a plot of the frame times over one whole run of the
 # demo in docs/frame-times.png. It prints figures and never fails because the machine is slow.
 # Needs a build (tools/setup.sh), what tools/lib/session.sh needs, and python3-matplotlib.
@@ -54,6 +55,7 @@ fi
 program=$build/morvask
 bare=$build/bench/bare_window
 steps=$build/bench/startup_steps
+mp3_decode=$build/bench/mp3_decode  # only with the dependency cache's raylib
 scene_bench=$build/bench/scene_bench
 frame_stamp=$build/bench/libframe_stamp.so
 for file in "$program" "$bare" "$steps" "$scene_bench" "$frame_stamp"; do
@@ -223,6 +225,14 @@ for run in $(seq "$runs"); do
     (cd "$scratch/variants/as-shipped" && MESA_SHADER_CACHE_DIR=$scratch/empty-shader-cache-$run exec "$steps") \
         >"$scratch/steps/empty-shader-cache-$run.txt" 2>"$scratch/logs/steps-empty-shader-cache-$run.log"
 done
+
+if [ -x "$mp3_decode" ]; then
+    note "the track decoded on two threads and on one; runs: $runs"
+    for run in $(seq "$runs"); do
+        "$mp3_decode" "$track" >"$scratch/steps/mp3-decode-$run.txt" 2>"$scratch/logs/mp3-decode-$run.log" ||
+            note "run $run: the two threads' samples differ from one thread's ($scratch/steps/mp3-decode-$run.txt)"
+    done
+fi
 
 # The renderer as raylib reports it to the demo.
 sed -n -e 's/^INFO: *> Renderer: *\(.*\)/renderer\t\1/p' -e 's/^INFO: *> Version: *\(.*\)/gl_version\t\1/p' \

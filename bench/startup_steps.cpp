@@ -1,7 +1,7 @@
 // Times each step of the demo's start-up with raylib's own clock, in the demo's order and from
-// the folder the demo starts in: the window, the sound device, the track (decoded, then
-// converted to the device's format as LoadSound does), both scenes, and the first frames; then
-// the first frame of the second scene, as at the cut. Needs an X display with OpenGL 3.3.
+// the folder the demo starts in: the window, the sound device, the track (LoadSound, as the demo
+// calls it), both scenes, and the first frames; then the first frame of the second scene, as at
+// the cut. Needs an X display with OpenGL 3.3.
 // Prints one "name value" line per figure. Usage: startup_steps   (from the assets folder)
 #include <cstdio>
 #include <cstring>
@@ -61,11 +61,8 @@ int main()
     std::printf("sound_device_s %.6f\n", lapS(since));
 
     const MemoryKb beforeTrack = readMemory();
-    Wave wave = LoadWave("sfx/ambient.mp3");
-    std::printf("track_decode_s %.6f\n", lapS(since));
-    Sound ambientTrack = LoadSoundFromWave(wave);
-    std::printf("track_convert_s %.6f\n", lapS(since));
-    UnloadWave(wave);
+    Sound ambientTrack = LoadSound("sfx/ambient.mp3");
+    std::printf("track_load_s %.6f\n", lapS(since));
     const MemoryKb afterTrack = readMemory();
     PlaySound(ambientTrack);
     std::printf("track_play_s %.6f\n", lapS(since));
@@ -91,7 +88,7 @@ int main()
     drawSceneFrame(secondScene, 0.5f);
     std::printf("second_scene_next_frame_s %.6f\n", lapS(since));
 
-    // What the track holds: converted to the device's format, float samples.
+    // What the track holds: the device's format, float samples.
     const double trackBytes = static_cast<double>(ambientTrack.frameCount) * ambientTrack.stream.channels *
                               ambientTrack.stream.sampleSize / 8.0;
     std::printf("track_device_rate_hz %u\n", ambientTrack.stream.sampleRate);

@@ -52,6 +52,12 @@ for scene in beam2 beam3; do
     done
 done
 expect_row "beam3, one searchlight \| 128x72" 6
+# The track's decoding on one thread and on two, where the build has it (the dependency cache's raylib).
+source "$source_dir/tools/lib/args.sh"
+if [ -x "$(preset_folder "$preset")/bench/mp3_decode" ]; then
+    expect_row "dr_mp3, one thread" 2
+    expect_row "raylib, two threads" 4
+fi
 expect_row "bare window" 2
 expect_row "demo" 3
 # Dropouts: one run of the Linux program at no load; its count and the milliseconds it lost.

@@ -3,8 +3,11 @@
 # assets where the input replaces the track or the first scene: it must play its whole timeline
 # silent, or with what it can play, and end by itself with status 0. Only that, and no crash,
 # counts here, so the runs share one virtual display and sound device and go side by side, about
-# a minute in all. Each runs in 3 GiB of address space, as on a machine short of memory: a sound
-# that would need more is left out, and the demo carries on silent.
+# a minute in all. Each runs in 1 GiB more address space than the demo takes with its own assets,
+# as on a machine short of memory: a sound that would need more is left out, and the demo carries
+# on silent. What the demo takes depends on the machine (the software renderer starts a thread,
+# and the C library may keep a heap, for each processor: over 3 GiB on 15 processors), so it is
+# measured first, on a short run of the demo with its own assets.
 # Needs what tools/lib/demo.sh needs.
 # Usage: demo-regressions.sh <morvask> <assets folder> <work folder>
 set -euo pipefail
@@ -13,7 +16,7 @@ program=$(realpath "$1")
 assets=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-readonly address_space_kib=$((3 * 1024 * 1024))
+readonly spare_address_space_kib=$((1024 * 1024))
 # The timeline lasts 59 counted seconds, which never run ahead of the wall clock.
 readonly timeline_seconds=59
 readonly limit_seconds=180
@@ -29,6 +32,26 @@ stop_demos() {
 trap stop_demos EXIT
 session_start_sound
 bash "$here/regressions/make-large.sh" "$work/made"
+
+# The demo's own address space: its peak by the time both scenes are loaded and a few frames drawn.
+mkdir -p "$work/own-assets"
+(cd "$assets" && exec "$program") >"$work/own-assets/demo.log" 2>&1 &
+own_pid=$!
+demo_pids+=("$own_pid")
+waited=0
+# raylib's default shader, then the two scenes.
+until [ "$(grep -c 'Program shader loaded' "$work/own-assets/demo.log" 2>/dev/null)" -ge 3 ]; do
+    kill -0 "$own_pid" 2>/dev/null && [ "$waited" -lt 600 ] || fail "the demo with its own assets did not load its scenes"
+    sleep 0.1
+    waited=$((waited + 1))
+done
+sleep 2
+own_kib=$(awk '/^VmPeak:/ { print $2 }' "/proc/$own_pid/status")
+kill -TERM "$own_pid"
+wait "$own_pid" 2>/dev/null || true
+demo_pids=()
+address_space_kib=$((own_kib + spare_address_space_kib))
+ok "the demo with its own assets takes $((own_kib / 1024)) MiB of address space; each run gets $((address_space_kib / 1024)) MiB"
 
 names=()
 launched=()

@@ -36,7 +36,8 @@ bool operator==(const Decoded &a, const Decoded &b)
     // Bit for bit: a sample that is NaN, or -0.0 against 0.0, must match too.
     return a.opened == b.opened && a.channels == b.channels && a.rateHz == b.rateHz &&
            a.samples.size() == b.samples.size() &&
-           std::memcmp(a.samples.data(), b.samples.data(), a.samples.size() * sizeof(float)) == 0;
+           (a.samples.empty() ||
+            std::memcmp(a.samples.data(), b.samples.data(), a.samples.size() * sizeof(float)) == 0);
 }
 
 void PrintTo(const Decoded &decoded, std::ostream *out)

@@ -1,0 +1,118 @@
+// The web page's start in Debian's headless Chromium (software WebGL 2): from the click on Play
+// to the demo's first frame, and to its first frame with the score playing (the track handed
+// over and the page's audio context running), for the site as built, whose track the
+// browser decodes and plays (platform/web/raylib-web-sound.patch), against the baseline, whose
+// track raylib decodes and its mixer plays in a ScriptProcessorNode (tools/build-web.sh -b);
+// visits of the two taken in turn, the medians set side by side. Writes its section into
+// docs/benchmarks.md, between its marks (bench/report.py keeps it there).
+// Usage: node bench/web-start.mjs [-q] [-o FOLDER] [SITE BASELINE-SITE]
+//   -q  quick: one visit of each, for the tests
+//   -o  where benchmarks.md is (default docs)
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpus, loadavg, tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { launchChromium } from '../tools/lib/chromium.mjs';
+import { pageProbe } from '../tools/lib/page-probe.mjs';
+import { serveSite } from '../tools/lib/site-server.mjs';
+
+const root = new URL('..', import.meta.url).pathname;
+const args = process.argv.slice(2);
+const quick = args.includes('-q');
+const outAt = args.indexOf('-o');
+const out = outAt >= 0 ? args[outAt + 1] : join(root, 'docs');
+const sites = args.filter((arg, i) => !arg.startsWith('-') && (outAt < 0 || i !== outAt + 1));
+const builds = [
+    { name: 'as built', what: 'the browser decodes the track and plays it',
+      site: sites[0] ?? join(root, 'build-web/site') },
+    { name: 'baseline', what: "raylib decodes the track and its mixer plays it",
+      site: sites[1] ?? join(root, 'build-web/bench-baseline/site') },
+];
+for (const { site } of builds) {
+    if (!existsSync(join(site, 'index.html'))) {
+        console.error(`bench: no site in ${site}: tools/build-web.sh makes it, and tools/build-web.sh -b the baseline`);
+        process.exit(1);
+    }
+}
+const visits = quick ? 1 : 7;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const work = mkdtempSync(join(tmpdir(), 'bench-web-start-'));
+const servers = await Promise.all(builds.map(({ site }) => serveSite(site)));
+const browser = await launchChromium('chromium', work);
+const load = { start: loadavg().slice(0, 3) };
+for (const build of builds) build.visits = [];
+try {
+    const { page } = browser;
+    await page('Runtime.enable');
+    await page('Page.enable');
+    await page('Page.addScriptToEvaluateOnNewDocument', { source: pageProbe });
+    await page('Emulation.setDeviceMetricsOverride', { width: 640, height: 360, deviceScaleFactor: 1, mobile: false });
+    const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const until = async (expression, seconds = 60) => {
+        const since = Date.now();
+        while (Date.now() - since < seconds * 1000) {
+            const value = await evaluate(expression).catch(() => null);
+            if (value) return value;
+            await sleep(5);
+        }
+        throw new Error(`not within ${seconds} s: ${expression}`);
+    };
+    // One visit: the page ready, a click on its Play button, then the page's own
+    // clock at the first scene time a frame hands its scene, and at the first with the audio
+    // context's clock running (the program starts the track before it loads the scenes, so
+    // every frame has it handed over).
+    const visit = async (url) => {
+        await page('Page.navigate', { url: 'about:blank' });
+        await page('Page.navigate', { url });
+        await until('!document.getElementById("start-button").disabled');
+        const [x, y] = await evaluate(`(() => { const box = document.getElementById('start-button').getBoundingClientRect();
+            return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
+        const clicked = await evaluate('performance.now()');
+        for (const type of ['mousePressed', 'mouseReleased'])
+            await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+        const firstFrame = await until(`probeSceneTimes.length > 0 && probeSceneTimes[0][2]`);
+        const withScore = await until(`(probeSceneTimes.find(([, trackS]) => trackS > 0) ?? [])[2]`);
+        return { firstFrameMs: firstFrame - clicked, withScoreMs: withScore - clicked };
+    };
+    for (let i = 0; i < visits; i++) {
+        for (const [b, build] of builds.entries()) build.visits.push(await visit(servers[b].url));
+    }
+} finally {
+    await browser.close();
+    await Promise.all(servers.map((server) => server.close()));
+    rmSync(work, { recursive: true, force: true });
+}
+load.end = loadavg().slice(0, 3);
+
+const ms = (value) => `${Math.round(value)}`;
+const medians = builds.map((build) => ({
+    firstFrame: median(build.visits.map((v) => v.firstFrameMs)),
+    withScore: median(build.visits.map((v) => v.withScoreMs)),
+}));
+const rows = builds.map((build, b) => `| ${build.name}: ${build.what} | ${ms(medians[b].firstFrame)} | ` +
+    `${ms(medians[b].withScore)} | ${build.visits.map((v) => ms(v.withScoreMs)).join(', ')} |`);
+const ratio = medians[0].withScore / medians[1].withScore;
+const section = `<!-- web-start: written by bench/web-start.mjs -->
+## The web page's start
+
+Made by \`bench/web-start.mjs\`${quick ? ' (quick: one visit of each)' : ''}: Debian's headless Chromium, whose WebGL 2 is software (SwiftShader), on ${cpus().length} cores of ${cpus()[0].model.trim()}; load average ${load.start.map((v) => v.toFixed(2)).join(' ')} as it began and ${load.end.map((v) => v.toFixed(2)).join(' ')} as it ended; the page at 640x360. From the click on Play, in the page's own clock, to the demo's first frame and to its first frame with the score playing (the track handed over, which the program does before it loads the scenes, and the page's audio context running), ${visits} visit${visits === 1 ? '' : 's'} of each site taken in turn: the site as built, and a baseline built the same way without \`platform/web/raylib-web-sound.patch\` (\`tools/build-web.sh -b\`), as the page played the track before.
+
+| Site | to the first frame, median (ms) | to the first frame with the score, median (ms) | with the score, each visit (ms) |
+|---|---|---|---|
+${rows.join('\n')}
+
+With the browser decoding and playing the track, the first frame with the score comes ${ratio.toFixed(2)} times as long after the click as with raylib's own decoding and mixer: ${ratio < 1 ? `${ms(medians[1].withScore - medians[0].withScore)} ms sooner` : `${ms(medians[0].withScore - medians[1].withScore)} ms later`}.
+<!-- end of web-start -->
+`;
+const pagePath = join(out, 'benchmarks.md');
+let text = existsSync(pagePath) ? readFileSync(pagePath, 'utf8') : '# Benchmarks\n';
+const marked = /<!-- web-start: written by bench\/web-start\.mjs -->[\s\S]*?<!-- end of web-start -->\n?/;
+const webHeading = '\n## The web page at a device pixel ratio of 2\n';
+if (marked.test(text)) text = text.replace(marked, section);
+else if (text.includes(webHeading)) text = text.replace(webHeading, `\n${section}${webHeading}`);
+else text = `${text.replace(/\n*$/, '\n\n')}${section}`;
+writeFileSync(pagePath, text);
+console.log(section);
+console.error(`bench: wrote its section of ${pagePath}`);
