@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine (packages, raylib, build), then makes the other builds the tests run: the
 # sanitizer build (preset sanitize), the fuzzing build (fuzz), the Windows program (windows) and
-# the web version (web); then runs every test through CTest. It installs every package the
-# tests need (tools/lib/packages.sh): tools/run.sh's and the rest.
+# the web version (web, with the benchmarks' baseline of it); then runs every test through
+# CTest. It installs every package the tests need (tools/lib/packages.sh): tools/run.sh's and
+# the rest.
 # Usage: tools/test.sh [-p PRESET] [CTEST ARGUMENTS...] | --packages
 #   -p          the build to test: default (the default) or ci (warnings as errors)
 #   --packages  print the Debian packages it would install, one a line, and do nothing else
@@ -31,5 +32,6 @@ esac
 "$root/tools/setup.sh" -p sanitize
 "$root/tools/fuzz.sh" --build-only
 "$root/tools/build-web.sh"
+"$root/tools/build-web.sh" -b
 "$root/tools/build-windows.sh"
 ctest --preset "$preset" "$@"

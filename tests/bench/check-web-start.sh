@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs the web page's start benchmark once (bench/web-start.mjs -q) on the site and its baseline
+# and checks that it measured what it reports: a figure for each site, its section in the page
+# between its marks, before the web page's section, in place of an older one. Slowness, or the
+# site coming out slower than its baseline, is never a failure.
+# Usage: check-web-start.sh SOURCE-DIR WEB-SITE-DIR BASELINE-SITE-DIR OUT-DIR
+set -euo pipefail
+
+source_dir=$1
+site=$2
+baseline=$3
+out=$4
+source "$source_dir/tools/lib/report.sh"
+rm -rf "$out"
+mkdir -p "$out"
+printf '# Benchmarks\n\nThe page as bench/run.sh leaves it.\n\n<!-- web-start: written by bench/web-start.mjs -->\nAn older section.\n<!-- end of web-start -->\n\n## The web page at a device pixel ratio of 2\n\nThe web section.\n' \
+    >"$out/benchmarks.md"
+status=0
+node "$source_dir/bench/web-start.mjs" -q -o "$out" "$site" "$baseline" >"$out/run.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+    cat "$out/run.log" >&2
+    fail "bench/web-start.mjs -q ended with status $status"
+fi
+page=$out/benchmarks.md
+for site_row in "as built" "baseline"; do
+    grep -Eq "^\| $site_row: [^|]+ \| [0-9]+ \| [0-9]+ \| [0-9]+ \|$" "$page" || fail "no figures for the site $site_row in $page"
+done
+ok "the starts: $(grep -E '^\| (as built|baseline):' "$page" | tr '\n' ' ')"
+grep -Eq 'comes [0-9]+\.[0-9]+ times as long after the click' "$page" || fail "no ratio in $page"
+[ "$(grep -c "^## The web page's start$" "$page")" -eq 1 ] && ! grep -q 'An older section' "$page" &&
+    grep -q 'The page as bench/run.sh leaves it' "$page" &&
+    [ "$(grep -n "^## The web page's start$" "$page" | cut -d: -f1)" -lt "$(grep -n '^## The web page at' "$page" | cut -d: -f1)" ] ||
+    fail "the page does not hold the new section once, in place of the older one, before the web section ($page)"
+ok "the section replaces the older one, before the web page's"
