@@ -26,7 +26,8 @@ for site_row in "as built" "baseline"; do
     grep -Eq "^\| $site_row: [^|]+ \| [0-9]+ \| [0-9]+ \| [0-9]+ \|$" "$page" || fail "no figures for the site $site_row in $page"
 done
 ok "the starts: $(grep -E '^\| (as built|baseline):' "$page" | tr '\n' ' ')"
-grep -Eq 'comes [0-9]+\.[0-9]+ times as long after the click' "$page" || fail "no ratio in $page"
+grep -Eq 'comes [0-9]+\.[0-9]+ times as long after a click as soon as Play is ready' "$page" &&
+    grep -Eq 'and [0-9]+\.[0-9]+ times as long after a click [0-9]+ s later' "$page" || fail "no ratios in $page"
 [ "$(grep -c "^## The web page's start$" "$page")" -eq 1 ] && ! grep -q 'An older section' "$page" &&
     grep -q 'The page as bench/run.sh leaves it' "$page" &&
     [ "$(grep -n "^## The web page's start$" "$page" | cut -d: -f1)" -lt "$(grep -n '^## The web page at' "$page" | cut -d: -f1)" ] ||
