@@ -1,7 +1,7 @@
-// Times raylib's decoding of a track as LoadSound does it, on two threads
-// (platform/raylib/mp3-decoding-on-two-threads.patch), against dr_mp3's own whole read on one
-// thread, taking turns, in wall time and in the CPU time of all the process's threads; and checks
-// that both give the same samples. Needs a raylib built with the project's patches. Prints one
+// Times raylib's decoding of a track as LoadSound does it, in parts at once on threads of their own
+// (platform/raylib/mp3-decoding-in-parts.patch), against dr_mp3's own whole read on one thread,
+// taking turns, in wall time and in the CPU time of all the process's threads; and checks that
+// both give the same samples. Needs a raylib built with the project's patches. Prints one
 // "name value" line per figure, the timings the median of the rounds.
 // Usage: mp3_decode TRACK [ROUNDS]
 #include <algorithm>
@@ -37,18 +37,21 @@ struct Decoding {
     float *frames;
     drmp3_uint64 frameCount;
     drmp3_config config;
-    bool secondPartTaken;
+    unsigned int partsTaken;
 };
 
-static Lap timeDecoding(const std::vector<unsigned char> &mp3, bool onTwoThreads, Decoding *decoding)
+static Lap timeDecoding(const std::vector<unsigned char> &mp3, bool inParts, Decoding *decoding)
 {
     const double wallBefore = clockS(CLOCK_MONOTONIC);
     const double cpuBefore = clockS(CLOCK_PROCESS_CPUTIME_ID);
-    decoding->secondPartTaken = false;
-    decoding->frames = onTwoThreads ? DecodeMp3OnTwoThreads(mp3.data(), mp3.size(), &decoding->config,
-                                                            &decoding->frameCount, 0, &decoding->secondPartTaken)
-                                    : drmp3_open_memory_and_read_pcm_frames_f32(
-                                          mp3.data(), mp3.size(), &decoding->config, &decoding->frameCount, nullptr);
+    decoding->partsTaken = 1;
+    if (inParts) {
+        decoding->frames = DecodeMp3InParts(mp3.data(), mp3.size(), &decoding->config, &decoding->frameCount, nullptr,
+                                            0, &decoding->partsTaken);
+    } else {
+        decoding->frames = drmp3_open_memory_and_read_pcm_frames_f32(mp3.data(), mp3.size(), &decoding->config,
+                                                                     &decoding->frameCount, nullptr);
+    }
     return {clockS(CLOCK_MONOTONIC) - wallBefore, clockS(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore};
 }
 
@@ -62,31 +65,31 @@ int main(int argc, char **argv)
     const std::vector<unsigned char> mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const int rounds = argc == 3 ? std::max(1, std::atoi(argv[2])) : 7;
 
-    std::vector<double> oneWall, oneCpu, twoWall, twoCpu;
+    std::vector<double> oneWall, oneCpu, partsWall, partsCpu;
     bool sameSamples = true;
-    bool secondPartTaken = true;
+    unsigned int fewestPartsTaken = ~0u;
     for (int round = 0; round < rounds; round++) {
         Decoding one = {};
-        Decoding two = {};
+        Decoding parts = {};
         const Lap oneLap = timeDecoding(mp3, false, &one);
-        const Lap twoLap = timeDecoding(mp3, true, &two);
+        const Lap partsLap = timeDecoding(mp3, true, &parts);
         oneWall.push_back(oneLap.wallS);
         oneCpu.push_back(oneLap.cpuS);
-        twoWall.push_back(twoLap.wallS);
-        twoCpu.push_back(twoLap.cpuS);
-        secondPartTaken = secondPartTaken && two.secondPartTaken;
+        partsWall.push_back(partsLap.wallS);
+        partsCpu.push_back(partsLap.cpuS);
+        fewestPartsTaken = std::min(fewestPartsTaken, parts.partsTaken);
         sameSamples =
-            sameSamples && one.frames != nullptr && two.frames != nullptr && one.frameCount == two.frameCount &&
-            one.config.channels == two.config.channels &&
-            std::memcmp(one.frames, two.frames, size_t(one.frameCount) * one.config.channels * sizeof(float)) == 0;
+            sameSamples && one.frames != nullptr && parts.frames != nullptr && one.frameCount == parts.frameCount &&
+            one.config.channels == parts.config.channels &&
+            std::memcmp(one.frames, parts.frames, size_t(one.frameCount) * one.config.channels * sizeof(float)) == 0;
         drmp3_free(one.frames, nullptr);
-        drmp3_free(two.frames, nullptr);
+        drmp3_free(parts.frames, nullptr);
     }
     std::printf("one_thread_s %.6f\n", medianOf(oneWall));
     std::printf("one_thread_cpu_s %.6f\n", medianOf(oneCpu));
-    std::printf("two_threads_s %.6f\n", medianOf(twoWall));
-    std::printf("two_threads_cpu_s %.6f\n", medianOf(twoCpu));
-    std::printf("second_part_taken %d\n", secondPartTaken ? 1 : 0);
+    std::printf("parts_s %.6f\n", medianOf(partsWall));
+    std::printf("parts_cpu_s %.6f\n", medianOf(partsCpu));
+    std::printf("parts_taken %u\n", fewestPartsTaken);
     std::printf("same_samples %d\n", sameSamples ? 1 : 0);
     return sameSamples ? 0 : 1;
 }

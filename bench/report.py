@@ -20,7 +20,7 @@ ONE_SEARCHLIGHT = "beam3-one-searchlight"  # the second scene with one searchlig
 EMPTY_CACHE = "empty-shader-cache"  # the start-up steps with Mesa's shader cache empty
 STEPS = [("window_s", "window: `InitWindow` (context, default shader and font)"),
          ("sound_device_s", "sound device: `InitAudioDevice`"),
-         ("track_load_s", "track: `LoadSound` (the MP3 decoded whole, on two threads, into the sound's samples)"),
+         ("track_load_s", "track: `LoadSound` (the MP3 decoded whole, in parts at once, into the sound's samples)"),
          ("track_play_s", "track: `PlaySound`"),
          ("first_scene_load_s", "first scene: `LoadShader`"),
          ("second_scene_load_s", "second scene: `LoadShader`"),
@@ -185,7 +185,7 @@ class Page:
         self.other_mb = [a - self.track_mb for a in above]
         self.peak_above_steady_mb = [p - s if p is not None and s is not None else None
                                      for p, s in zip(f.peak_mb("demo"), f.steady_mb("demo"))]
-        self.decode_ratios = ratios(f.decode("two_threads_s"), f.decode("one_thread_s"))
+        self.decode_ratios = ratios(f.decode("parts_s"), f.decode("one_thread_s"))
 
     def introduction(self):
         f = self.f
@@ -233,8 +233,17 @@ class Page:
                 f"{verdict(median(self.peak_above_steady_mb), PEAK_GOAL_MB)} |",
                 ""]
 
+    def part_count(self):
+        """How many parts LoadSound decoded the track in, the fewest over the runs (1 without the figures)."""
+        return int(min(self.f.decode("parts_taken"))) if self.f.decoding else 1
+
+    def parts(self):
+        count = self.part_count()
+        return f"{count} parts" if count > 1 else "one part"
+
     def startup_analysis(self):
         f = self.f
+        parts = self.parts()
         bare_s, demo_s = median(self.bare_drawn), median(self.demo_drawn)
         track = median(f.track_s())
         shaders = median(f.step("first_scene_load_s")) + median(f.step("second_scene_load_s"))
@@ -254,12 +263,12 @@ class Page:
         decoding = ""
         if self.f.decoding:
             decoding = (f", where dr_mp3 alone, on one thread, takes {median(f.decode('one_thread_s')):.2f} s for "
-                        f"the same track: two threads take {median(self.decode_ratios):.2f} of its time")
+                        f"the same track: {parts} take {median(self.decode_ratios):.2f} of its time")
         text = (f"**Start-up: {self.startup_ratio:.2f} times the bare window, goal {STARTUP_GOAL:g}: "
                 f"{verdict(self.startup_ratio, STARTUP_GOAL)}.** The demo presents its first scene frame "
                 f"{demo_s:.2f} s after launch, the bare window its flat fill after {bare_s:.2f} s (medians; in "
                 f"CPU time, {cpu_ratio:.2f} times the bare window). Beyond what the bare window does, the demo "
-                f"spends {track:.2f} s on the track (`LoadSound`, which decodes the MP3 on two threads straight "
+                f"spends {track:.2f} s on the track (`LoadSound`, which decodes the MP3 in {parts} at once straight "
                 f"into the samples the sound plays{decoding}), {shaders:.2f} s compiling the two scenes, "
                 f"{sound:.2f} s opening the sound device, and {first:.2f} s on its first frame against "
                 f"{following:.2f} s on the next: {largest} weighs most. Of the demo's start-up timed step by step, "
@@ -276,7 +285,7 @@ class Page:
         without_track = (demo_s - track) / bare_s
         text += (f"What remains: the window, as the bare window opens it, takes {window:.2f} s of the steps; the "
                  f"track, decoded whole before the first frame, {track:.2f} s, of which decoding the MP3 is nearly "
-                 f"all, already on both of the machine's cores. Decoding it while the first frames are drawn, streamed as raylib's `Music` plays it, would "
+                 f"all, already in {parts} at once. Decoding it while the first frames are drawn, streamed as raylib's `Music` plays it, would "
                  f"take it out of start-up: about {without_track:.2f} times the bare window. The rest is the "
                  "scenes' first frame and the sound device.")
         return [text, ""]
@@ -382,26 +391,27 @@ class Page:
         lines.append("")
 
         if f.decoding:
-            cpu_ratios = ratios(f.decode("two_threads_cpu_s"), f.decode("one_thread_cpu_s"))
+            cpu_ratios = ratios(f.decode("parts_cpu_s"), f.decode("one_thread_cpu_s"))
             rounds = "every round" if all(f.decode("same_samples")) else "NOT every round"
-            taken = "in every round" if all(f.decode("second_part_taken")) else "NOT in every round"
+            parts = self.parts()
             lines += ["The track's decoding on its own (`bench/mp3_decode`): its bytes decoded in turns by dr_mp3's "
-                      "own whole read on one thread, as raylib decoded before, and on two threads, as `LoadSound` "
+                      "own whole read on one thread, as raylib decoded before, and in parts at once, as `LoadSound` "
                       "decodes it now, seven rounds each in every run (the median of each run):", "",
                       "| Decoding | seconds | CPU seconds, all threads | ÷ one thread | CPU ÷ one thread |",
                       "|---|---|---|---|---|",
                       f"| dr_mp3, one thread | {cell(f.decode('one_thread_s'), 3)} "
                       f"| {cell(f.decode('one_thread_cpu_s'), 3)} | | |",
-                      f"| raylib, two threads | {cell(f.decode('two_threads_s'), 3)} "
-                      f"| {cell(f.decode('two_threads_cpu_s'), 3)} | {cell(self.decode_ratios)} "
+                      f"| raylib, {parts} | {cell(f.decode('parts_s'), 3)} "
+                      f"| {cell(f.decode('parts_cpu_s'), 3)} | {cell(self.decode_ratios)} "
                       f"| {cell(cpu_ratios)} |", "",
-                      f"The two gave the same samples, bit for bit, in {rounds}, and the second thread's half was "
-                      f"taken {taken}. " + (
-                          "Two threads cost less CPU time than one: the samples go straight into one buffer of "
-                          "their size, where the whole read copies them through a small one into a buffer that "
-                          "grows by doubling." if median(cpu_ratios) < 1 else
-                          f"Two threads cost {median(cpu_ratios):.2f} times the CPU time of one: the second "
-                          "decoder's frames before its half, and measuring the frames first, come on top."), ""]
+                      f"The two gave the same samples, bit for bit, in {rounds}, and `LoadSound`'s decoding took the "
+                      f"samples of {parts} in every round at least. " + (
+                          f"The {parts} cost less CPU time than one thread: the samples go straight into one "
+                          "buffer of their size, where the whole read copies them through a small one into a buffer "
+                          "that grows by doubling." if median(cpu_ratios) < 1 else
+                          f"The {parts} cost {median(cpu_ratios):.2f} times the CPU time of one thread: each later "
+                          "part's decoder decodes frames before its part, and measuring the frames first comes on "
+                          "top."), ""]
 
         m = f.machine
         lines += [f"The track is {float(m['track_length_s']):.1f} s long, ending with the music, sampled at "

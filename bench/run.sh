@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The benchmark: start-up, frame cost and memory of the demo against bare baselines measured in
-# the same run, and the track's decoding on two threads against one, each the minimum, median
-# and maximum over several runs, on virtual displays and a 48 kHz virtual sound device of its
-# own; prints the table and writes it with a description
-# of the machine to docs/benchmarks.md, with a plot of the frame times over one whole run of the
-# demo in docs/frame-times.png. It prints figures and never fails because the machine is slow.
+# the same run, and the track's decoding in parts at once against one thread, each the minimum,
+# median and maximum over several runs, on virtual displays and a 48 kHz virtual sound device of
+# its own; prints the table and writes it with a description of the machine to
+# docs/benchmarks.md, with a plot of the frame times over one whole run of the demo in
+# docs/frame-times.png. It prints figures and never fails because the machine is slow.
 # Needs a build (tools/setup.sh), what tools/lib/session.sh needs, and python3-matplotlib.
 # Usage: bench/run.sh [-p PRESET] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
 #   -p  the build, by its preset in CMakePresets.json (default: default)
@@ -227,10 +227,10 @@ for run in $(seq "$runs"); do
 done
 
 if [ -x "$mp3_decode" ]; then
-    note "the track decoded on two threads and on one; runs: $runs"
+    note "the track decoded in parts at once and on one thread; runs: $runs"
     for run in $(seq "$runs"); do
         "$mp3_decode" "$track" >"$scratch/steps/mp3-decode-$run.txt" 2>"$scratch/logs/mp3-decode-$run.log" ||
-            note "run $run: the two threads' samples differ from one thread's ($scratch/steps/mp3-decode-$run.txt)"
+            note "run $run: the parts' samples differ from one thread's ($scratch/steps/mp3-decode-$run.txt)"
     done
 fi
 

@@ -56,7 +56,7 @@ expect_row "beam3, one searchlight \| 128x72" 6
 source "$source_dir/tools/lib/args.sh"
 if [ -x "$(preset_folder "$preset")/bench/mp3_decode" ]; then
     expect_row "dr_mp3, one thread" 2
-    expect_row "raylib, two threads" 4
+    expect_row "raylib, ([0-9]+ parts|one part)" 4
 fi
 expect_row "bare window" 2
 expect_row "demo" 3

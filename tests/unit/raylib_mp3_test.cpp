@@ -1,8 +1,8 @@
-// raylib's MP3 decoding, in the raylib the demo links: decoded on two threads
-// (platform/raylib/mp3-decoding-on-two-threads.patch) it gives the very samples of dr_mp3's own
-// whole read on one thread, for the demo's track and for every file of the fuzz corpus split at
-// every frame, and a stream's samples do not depend on the amounts it is read in. Needs a raylib
-// built with the project's patches (morvask_raylib_patched).
+// raylib's MP3 decoding, in the raylib the demo links: decoded in parts at once
+// (platform/raylib/mp3-decoding-in-parts.patch) it gives the very samples of dr_mp3's own whole
+// read on one thread, for the demo's track in any number of parts and for every file of the fuzz
+// corpus cut after any one or two of its frames, and a stream's samples do not depend on the
+// amounts it is read in. Needs a raylib built with the project's patches (morvask_raylib_patched).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "raylib.h"
@@ -71,11 +72,14 @@ Decoded decodeOnOneThread(const Bytes &mp3)
     return keep(samples, frames, config);
 }
 
-Decoded decodeOnTwoThreads(const Bytes &mp3, unsigned int splitFrame, bool *secondPartTaken)
+// In parts cut after the MP3 frames given, or, with none, as LoadWave cuts the track.
+Decoded decodeInParts(const Bytes &mp3, const std::vector<unsigned int> &splitFrames, unsigned int *partsTaken)
 {
     drmp3_config config = {0, 0};
     drmp3_uint64 frames = 0;
-    float *samples = DecodeMp3OnTwoThreads(mp3.data(), mp3.size(), &config, &frames, splitFrame, secondPartTaken);
+    float *samples =
+        DecodeMp3InParts(mp3.data(), mp3.size(), &config, &frames, splitFrames.empty() ? nullptr : splitFrames.data(),
+                         static_cast<unsigned int>(splitFrames.size()), partsTaken);
     return keep(samples, frames, config);
 }
 
@@ -113,19 +117,31 @@ const std::filesystem::path sourceDir = MORVASK_SOURCE_DIR;
 const std::filesystem::path shippedTrack = sourceDir / "assets/sfx/ambient.mp3";
 const std::filesystem::path corpusDir = sourceDir / "tools/fuzz/corpus/track";
 
-TEST(Mp3OnTwoThreads, TheShippedTrackSplitAtItsMiddleGivesOneThreadsSamples)
+// The shipped track as LoadWave cuts it, and in 2, 3 and 4 even parts: every part is taken.
+TEST(Mp3InParts, TheShippedTrackInAnyPartsGivesOneThreadsSamples)
 {
     const Bytes mp3 = readFile(shippedTrack);
     const Decoded oneThread = decodeOnOneThread(mp3);
     ASSERT_TRUE(oneThread.opened);
     ASSERT_EQ(oneThread.channels, 2u);
+    const drmp3_uint64 mp3Frames = countMp3Frames(mp3);
 
-    bool secondPartTaken = false;
-    EXPECT_EQ(decodeOnTwoThreads(mp3, 0, &secondPartTaken), oneThread);
-    EXPECT_TRUE(secondPartTaken);
+    unsigned int partsTaken = 0;
+    EXPECT_EQ(decodeInParts(mp3, {}, &partsTaken), oneThread);
+    EXPECT_GE(partsTaken, 1u);
+    if (std::thread::hardware_concurrency() >= 2) {
+        EXPECT_GE(partsTaken, 2u) << "on " << std::thread::hardware_concurrency() << " processors";
+    }
+    for (unsigned int parts = 2; parts <= 4; parts++) {
+        std::vector<unsigned int> splits;
+        for (unsigned int part = 1; part < parts; part++) splits.push_back(unsigned(mp3Frames * part / parts));
+        partsTaken = 0;
+        EXPECT_EQ(decodeInParts(mp3, splits, &partsTaken), oneThread) << "in " << parts << " parts";
+        EXPECT_EQ(partsTaken, parts);
+    }
 }
 
-TEST(Mp3OnTwoThreads, LoadWaveGivesOneThreadsSamples)
+TEST(Mp3InParts, LoadWaveGivesOneThreadsSamples)
 {
     const Decoded oneThread = decodeOnOneThread(readFile(shippedTrack));
     SetTraceLogLevel(LOG_WARNING);
@@ -147,22 +163,26 @@ class CorpusFile : public testing::TestWithParam<std::string>
 {
 };
 
-// Every split a file allows, and one past them (which decodes on one thread): each must give
-// one thread's samples, and some split of every file of a few frames must be taken.
-TEST_P(CorpusFile, GivesOneThreadsSamplesAtEverySplit)
+// Every cut a file allows, and one past them (which is not made), after one frame and after two:
+// each must give one thread's samples, and some cut of every file of a few frames must be taken.
+TEST_P(CorpusFile, GivesOneThreadsSamplesCutAnywhere)
 {
     const Bytes mp3 = readFile(corpusDir / GetParam());
     const Decoded oneThread = decodeOnOneThread(mp3);
-    const drmp3_uint64 mp3Frames = countMp3Frames(mp3);
+    const unsigned int mp3Frames = unsigned(countMp3Frames(mp3));
 
     int taken = 0;
     for (unsigned int split = 1; split <= mp3Frames + 1; split++) {
-        bool secondPartTaken = false;
-        EXPECT_EQ(decodeOnTwoThreads(mp3, split, &secondPartTaken), oneThread) << "split after MP3 frame " << split;
-        taken += secondPartTaken ? 1 : 0;
+        unsigned int partsTaken = 0;
+        EXPECT_EQ(decodeInParts(mp3, {split}, &partsTaken), oneThread) << "cut after MP3 frame " << split;
+        taken += partsTaken >= 2 ? 1 : 0;
+        for (unsigned int secondSplit = split + 1; secondSplit <= mp3Frames + 1; secondSplit++) {
+            EXPECT_EQ(decodeInParts(mp3, {split, secondSplit}, nullptr), oneThread)
+                << "cut after MP3 frames " << split << " and " << secondSplit;
+        }
     }
     if (mp3Frames >= 4) {
-        EXPECT_GT(taken, 0) << "no split of its " << mp3Frames << " MP3 frames was taken";
+        EXPECT_GT(taken, 0) << "no cut of its " << mp3Frames << " MP3 frames was taken";
     }
 }
 

@@ -1,7 +1,7 @@
 // Fuzz target: a replacement track (sfx/ambient.mp3), as the demo's LoadSound takes it. raylib's
 // MP3 path decodes the bytes, then the sound is converted to the sound device's format,
-// 32-bit float stereo, at 48000 and at 44100 Hz; and the bytes decoded on two threads must give
-// the samples of one. Needs a raylib built with the project's patches (raylib_mp3.h).
+// 32-bit float stereo, at 48000 and at 44100 Hz; and the bytes decoded in parts at once must give
+// the samples of one decoder. Needs a raylib built with the project's patches (raylib_mp3.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,27 +27,31 @@ static void convertForDevice(Wave decoded, int deviceRateHz)
     UnloadWave(sound);
 }
 
-// raylib decodes a track of many frames on two threads, and must give the samples of dr_mp3's
-// own whole read on one: the bytes decoded split after an MP3 frame that their last byte picks
-// (inputs are short; the track itself is split at its middle) are set against that read.
-static void checkTwoThreadDecoding(const unsigned char *bytes, int size)
+// raylib decodes a track of many frames in parts at once, and must give the samples of dr_mp3's
+// own whole read on one thread: the bytes decoded in one to three parts, cut after MP3 frames that
+// their last bytes pick (inputs are short; the track itself is cut evenly), are set against it.
+static void checkDecodingInParts(const unsigned char *bytes, int size)
 {
     drmp3_config oneConfig = {0, 0};
-    drmp3_config twoConfig = {0, 0};
+    drmp3_config partsConfig = {0, 0};
     drmp3_uint64 oneFrames = 0;
-    drmp3_uint64 twoFrames = 0;
-    const unsigned int split = 1u + bytes[size - 1] % 32u;
+    drmp3_uint64 partsFrames = 0;
+    const unsigned char last = bytes[size - 1];
+    const unsigned char beforeLast = size > 1 ? bytes[size - 2] : 0;
+    const unsigned int splits[2] = {1u + last % 24u, 2u + last % 24u + beforeLast % 16u};
+    const unsigned int splitCount = beforeLast % 3u;
     float *one = drmp3_open_memory_and_read_pcm_frames_f32(bytes, size_t(size), &oneConfig, &oneFrames, nullptr);
-    float *two = DecodeMp3OnTwoThreads(bytes, size_t(size), &twoConfig, &twoFrames, split, nullptr);
+    float *parts = DecodeMp3InParts(bytes, size_t(size), &partsConfig, &partsFrames, splits, splitCount, nullptr);
     const bool same =
-        (one == nullptr) == (two == nullptr) && oneFrames == twoFrames && oneConfig.channels == twoConfig.channels &&
-        oneConfig.sampleRate == twoConfig.sampleRate &&
-        (one == nullptr || std::memcmp(one, two, size_t(oneFrames) * oneConfig.channels * sizeof(float)) == 0);
+        (one == nullptr) == (parts == nullptr) && oneFrames == partsFrames &&
+        oneConfig.channels == partsConfig.channels && oneConfig.sampleRate == partsConfig.sampleRate &&
+        (one == nullptr || std::memcmp(one, parts, size_t(oneFrames) * oneConfig.channels * sizeof(float)) == 0);
     drmp3_free(one, nullptr);
-    drmp3_free(two, nullptr);
+    drmp3_free(parts, nullptr);
     if (!same) {
-        std::fprintf(stderr, "track: decoded on two threads, split after MP3 frame %u, it differs from one thread\n",
-                     split);
+        std::fprintf(stderr,
+                     "track: decoded in %u part(s), cut after MP3 frames %u and %u, it differs from one decoder\n",
+                     splitCount + 1, splits[0], splits[1]);
         std::abort();
     }
 }
@@ -56,7 +60,7 @@ static void checkTwoThreadDecoding(const unsigned char *bytes, int size)
 // LoadWaveFromMemory with the file's extension, always ".mp3" for the demo's track.
 static void loadTrack(const unsigned char *bytes, int size)
 {
-    checkTwoThreadDecoding(bytes, size);
+    checkDecodingInParts(bytes, size);
     Wave decoded = LoadWaveFromMemory(".mp3", bytes, size);
     if (decoded.data == nullptr) return;
     for (const int rateHz : deviceRatesHz) convertForDevice(decoded, rateHz);
