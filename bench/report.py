@@ -243,7 +243,7 @@ class Page:
 
     def startup_analysis(self):
         f = self.f
-        parts = self.parts()
+        in_parts = self.parts()
         bare_s, demo_s = median(self.bare_drawn), median(self.demo_drawn)
         track = median(f.track_s())
         shaders = median(f.step("first_scene_load_s")) + median(f.step("second_scene_load_s"))
@@ -263,12 +263,12 @@ class Page:
         decoding = ""
         if self.f.decoding:
             decoding = (f", where dr_mp3 alone, on one thread, takes {median(f.decode('one_thread_s')):.2f} s for "
-                        f"the same track: {parts} take {median(self.decode_ratios):.2f} of its time")
+                        f"the same track: {in_parts} take {median(self.decode_ratios):.2f} of its time")
         text = (f"**Start-up: {self.startup_ratio:.2f} times the bare window, goal {STARTUP_GOAL:g}: "
                 f"{verdict(self.startup_ratio, STARTUP_GOAL)}.** The demo presents its first scene frame "
                 f"{demo_s:.2f} s after launch, the bare window its flat fill after {bare_s:.2f} s (medians; in "
                 f"CPU time, {cpu_ratio:.2f} times the bare window). Beyond what the bare window does, the demo "
-                f"spends {track:.2f} s on the track (`LoadSound`, which decodes the MP3 in {parts} at once straight "
+                f"spends {track:.2f} s on the track (`LoadSound`, which decodes the MP3 in {in_parts} at once straight "
                 f"into the samples the sound plays{decoding}), {shaders:.2f} s compiling the two scenes, "
                 f"{sound:.2f} s opening the sound device, and {first:.2f} s on its first frame against "
                 f"{following:.2f} s on the next: {largest} weighs most. Of the demo's start-up timed step by step, "
@@ -285,7 +285,7 @@ class Page:
         without_track = (demo_s - track) / bare_s
         text += (f"What remains: the window, as the bare window opens it, takes {window:.2f} s of the steps; the "
                  f"track, decoded whole before the first frame, {track:.2f} s, of which decoding the MP3 is nearly "
-                 f"all, already in {parts} at once. Decoding it while the first frames are drawn, streamed as raylib's `Music` plays it, would "
+                 f"all, already in {in_parts} at once. Decoding it while the first frames are drawn, streamed as raylib's `Music` plays it, would "
                  f"take it out of start-up: about {without_track:.2f} times the bare window. The rest is the "
                  "scenes' first frame and the sound device.")
         return [text, ""]
