@@ -7,12 +7,13 @@
 // Usage: node bench/playground.mjs [-q] [-o FOLDER] [SITE]
 //   -q  quick: one visit each and one round of edits, for the tests
 //   -o  where benchmarks.md is (default docs)
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { launchChromium } from '../tools/lib/chromium.mjs';
 import { serveSite } from '../tools/lib/site-server.mjs';
+import { median, pageValues, writeSection } from './page-bench.mjs';
 
 const root = new URL('..', import.meta.url).pathname;
 const args = process.argv.slice(2);
@@ -36,8 +37,6 @@ const edits = [
     { what: 'an error', text: () => error },
     { what: 'its fix', backspaces: error.length },
 ];
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile95 = (values) => [...values].sort((a, b) => a - b)[Math.ceil(values.length * 0.95) - 1];
 
 const work = mkdtempSync(join(tmpdir(), 'bench-playground-'));
@@ -49,16 +48,7 @@ try {
     const { page } = browser;
     await page('Runtime.enable');
     await page('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
-    const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-    const until = async (expression, seconds = 60) => {
-        const since = Date.now();
-        while (Date.now() - since < seconds * 1000) {
-            const value = await evaluate(expression).catch(() => null);
-            if (value) return value;
-            await sleep(10);
-        }
-        throw new Error(`not within ${seconds} s: ${expression}`);
-    };
+    const { evaluate, until } = pageValues(page);
     // Each visit's time in the page's own clock, from the navigation's start.
     const visit = async (url, ready) => {
         await page('Page.navigate', { url: 'about:blank' });
@@ -136,13 +126,4 @@ From the last keystroke to the first frame drawn with the edit, ${editTimes.leng
 ${byEdit.join('\n')}
 <!-- end of playground -->
 `;
-const pagePath = join(out, 'benchmarks.md');
-let text = existsSync(pagePath) ? readFileSync(pagePath, 'utf8') : '# Benchmarks\n';
-const marked = /<!-- playground: written by bench\/playground\.mjs -->[\s\S]*?<!-- end of playground -->\n?/;
-const webHeading = '\n## The web page at a device pixel ratio of 2\n';
-if (marked.test(text)) text = text.replace(marked, section);
-else if (text.includes(webHeading)) text = text.replace(webHeading, `\n${section}${webHeading}`);
-else text = `${text.replace(/\n*$/, '\n\n')}${section}`;
-writeFileSync(pagePath, text);
-console.log(section);
-console.error(`bench: wrote its section of ${pagePath}`);
+writeSection(out, 'playground', section);

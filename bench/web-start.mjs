@@ -10,13 +10,14 @@
 // Usage: node bench/web-start.mjs [-q] [-o FOLDER] [SITE BASELINE-SITE]
 //   -q  quick: one visit of each, for the tests
 //   -o  where benchmarks.md is (default docs)
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { launchChromium } from '../tools/lib/chromium.mjs';
 import { pageProbe } from '../tools/lib/page-probe.mjs';
 import { serveSite } from '../tools/lib/site-server.mjs';
+import { median, pageValues, sleep, writeSection } from './page-bench.mjs';
 
 const root = new URL('..', import.meta.url).pathname;
 const args = process.argv.slice(2);
@@ -38,8 +39,6 @@ for (const { site } of builds) {
 }
 const visits = quick ? 1 : 7;
 const readingMs = 2000;  // how long the later click waits after Play is ready
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const work = mkdtempSync(join(tmpdir(), 'bench-web-start-'));
 const servers = await Promise.all(builds.map(({ site }) => serveSite(site)));
@@ -52,16 +51,7 @@ try {
     await page('Page.enable');
     await page('Page.addScriptToEvaluateOnNewDocument', { source: pageProbe });
     await page('Emulation.setDeviceMetricsOverride', { width: 640, height: 360, deviceScaleFactor: 1, mobile: false });
-    const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-    const until = async (expression, seconds = 60) => {
-        const since = Date.now();
-        while (Date.now() - since < seconds * 1000) {
-            const value = await evaluate(expression).catch(() => null);
-            if (value) return value;
-            await sleep(5);
-        }
-        throw new Error(`not within ${seconds} s: ${expression}`);
-    };
+    const { evaluate, until } = pageValues(page);
     // One visit: the page ready, a click on its Play button, then the page's own
     // clock at the first scene time a frame hands its scene, and at the first with the audio
     // context's clock running (the program starts the track before it loads the scenes, so
@@ -116,13 +106,4 @@ ${rows.join('\n')}
 Medians. With the browser decoding and playing the track, the first frame with the score comes ${ratio.toFixed(2)} times as long after a click as soon as Play is ready as with raylib's own decoding and mixer (${sooner(medians[0].withScore, medians[1].withScore)}), and ${laterRatio.toFixed(2)} times as long after a click ${readingMs / 1000} s later (${sooner(medians[0].later, medians[1].later)}). The site begins decoding the track when its program has loaded${ratio > 1 ? ', and the browser takes longer to decode it than raylib does, so a click at once waits for the rest of the decoding' : ''}.
 <!-- end of web-start -->
 `;
-const pagePath = join(out, 'benchmarks.md');
-let text = existsSync(pagePath) ? readFileSync(pagePath, 'utf8') : '# Benchmarks\n';
-const marked = /<!-- web-start: written by bench\/web-start\.mjs -->[\s\S]*?<!-- end of web-start -->\n?/;
-const webHeading = '\n## The web page at a device pixel ratio of 2\n';
-if (marked.test(text)) text = text.replace(marked, section);
-else if (text.includes(webHeading)) text = text.replace(webHeading, `\n${section}${webHeading}`);
-else text = `${text.replace(/\n*$/, '\n\n')}${section}`;
-writeFileSync(pagePath, text);
-console.log(section);
-console.error(`bench: wrote its section of ${pagePath}`);
+writeSection(out, 'web-start', section);
