@@ -8,6 +8,8 @@ demo_pid=""
 demo_status=""
 demo_launched=""  # wall-clock seconds, to set against the capture's timestamps
 demo_exited=""
+demo_clock_offset=""  # the wall clock less the monotonic one at the launch ...
+demo_clock_shift=""   # ... and how far the wall clock was set between the launch and the end
 demo_log=""       # what the demo prints; its errors go to the same name with ".stderr" added
 screen_seen=""  # peak and mean of the display when wait_for_screen last returned
 readonly demo_title="Morvask | demo"
@@ -34,6 +36,13 @@ now() {
     date +%s.%N
 }
 
+# wall_clock_offset: the wall clock less the monotonic clock, read together in one process. It
+# stays put unless the system clock is set (a virtual machine's clock brought into line, say),
+# which moves the capture's wall-clock stamps but not the demo's frame times.
+wall_clock_offset() {
+    python3 -c 'import time; print(f"{time.time() - time.monotonic():.6f}")'
+}
+
 # seconds_since <wall-clock seconds>
 seconds_since() {
     awk -v then="$1" -v now="$(now)" 'BEGIN { printf "%.2f", now - then }'
@@ -49,6 +58,7 @@ at_most() {
 demo_start() {
     local program=$1 folder=$2 log=$3
     shift 3
+    demo_clock_offset=$(wall_clock_offset)
     demo_launched=$(now)
     demo_log=$log
     (cd "$folder" && exec "$program" "$@") >"$log" 2>"$log.stderr" &
@@ -65,6 +75,7 @@ demo_wait_exit() {
         sleep 0.02
     done
     demo_exited=$(now)
+    demo_clock_shift=$(awk -v a="$demo_clock_offset" -v b="$(wall_clock_offset)" 'BEGIN { printf "%.3f", b - a }')
     if kill -0 "$demo_pid" 2>/dev/null; then
         demo_stop
         fail "the demo was still running after $limit_seconds s"
@@ -72,6 +83,12 @@ demo_wait_exit() {
     demo_status=0
     wait "$demo_pid" || demo_status=$?
     demo_pid=""
+}
+
+# demo_wall_clock_steady: whether the system clock stayed within 0.05 s between the demo's launch
+# and its end, so that wall-clock stamps measure the run.
+demo_wall_clock_steady() {
+    awk -v shift="$demo_clock_shift" 'BEGIN { exit !(shift <= 0.05 && shift >= -0.05) }'
 }
 
 # Ends a demo left running by a failed test; run on exit, before session_stop.
