@@ -159,6 +159,28 @@ TEST(SceneRules, LoopsWithoutAFixedBound)
     }
 }
 
+// Pages hold back only what may freeze them: an unbounded loop or a cost far above the shipped
+// scenes, never a scene that merely misdeclares a uniform.
+TEST(SceneRules, OnlyLoopsAndCostsMayHang)
+{
+    const auto hangs = [](const std::vector<SceneFinding> &findings) {
+        std::vector<bool> marks;
+        for (const SceneFinding &finding : findings)
+            if (finding.verdict != RuleVerdict::fine) marks.push_back(finding.mayHang);
+        return marks;
+    };
+    EXPECT_EQ(
+        hangs(sceneSourceFindings(scenePrefix + "uniform float iTime;\nvoid main() {\nwhile (iTime >= 0.0) {}\n}\n")),
+        std::vector<bool>{true});
+    const std::vector<bool> misdeclared =
+        hangs(sceneSourceFindings(scenePrefix + "uniform vec3 iResolution;\nvoid main() {}\n"));
+    EXPECT_FALSE(misdeclared.empty());
+    EXPECT_EQ(misdeclared, std::vector<bool>(misdeclared.size(), false));
+    EXPECT_TRUE(costFinding(-1.0, 2.0, "beam3.fs", "320x180", 10).mayHang);
+    EXPECT_TRUE(costFinding(20.0, 2.0, "beam3.fs", "320x180", 10).mayHang);
+    EXPECT_FALSE(costFinding(3.0, 2.0, "beam3.fs", "320x180", 10).mayHang);
+}
+
 TEST(SceneRules, TheValuesOfTheFrameOfTheCutAreThoseTheSceneWasLinkedWith)
 {
     EXPECT_EQ(cutFrameValues(scenePrefix + "uniform float iTime;\nuniform vec2 iResolution;\n"),

@@ -299,7 +299,8 @@ void addLoopFindings(const std::string &text, const std::vector<Token> &words, s
                             lineOf(words[i]) + ": the loop " + head +
                                 " has no fixed bound the checker can see: a GPU runs it as long as it takes, and a "
                                 "driver that waits too long resets (the software renderer gives up early, so the "
-                                "picture here does not show it); count to a number or a constant"});
+                                "picture here does not show it); count to a number or a constant",
+                            true});
     }
     if (!anyFound) findings.push_back({RuleVerdict::fine, "every loop counts to a fixed bound"});
 }
@@ -450,14 +451,14 @@ SceneFinding costFinding(double ratio, double shippedRatio, const std::string &s
                       "costs far more than a flat fill to draw: its measurement ran out of time after %d s (the "
                       "shipped %s: %.2f times a flat fill); a viewer's GPU may not keep up",
                       timeLimitSeconds, shippedName.c_str(), shippedRatio);
-        return {RuleVerdict::warning, text};
+        return {RuleVerdict::warning, text, true};
     }
     if (shippedRatio > 0.0 && ratio > farAboveShipped * shippedRatio) {
         std::snprintf(text, sizeof text,
                       "costs %.2f times a flat fill to draw at %s, more than %g times the shipped %s's %.2f, measured "
                       "in the same run: a viewer's GPU may not keep up",
                       ratio, frameSize.c_str(), farAboveShipped, shippedName.c_str(), shippedRatio);
-        return {RuleVerdict::warning, text};
+        return {RuleVerdict::warning, text, true};
     }
     std::snprintf(text, sizeof text, "costs %.2f times a flat fill to draw at %s (the shipped %s: %.2f)", ratio,
                   frameSize.c_str(), shippedName.c_str(), shippedRatio);

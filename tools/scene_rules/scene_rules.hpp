@@ -18,7 +18,9 @@ enum class RuleVerdict {
 
 struct SceneFinding {
     RuleVerdict verdict = RuleVerdict::fine;
-    std::string words;  // a sentence that begins after the scene's name
+    std::string words;     // a sentence that begins after the scene's name
+    bool mayHang = false;  // a frame of it may never end, or take far too long: a page or a preview
+                           // that meets one draws the scene only once the author asks for it
 };
 
 // Why the file cannot be handed to a compiler as it is (empty, or a zero byte, which ends the
