@@ -2,6 +2,7 @@
 # Checks scene files written to replace beam2.fs or beam3.fs, and says in plain words what is
 # wrong with each: whether it is a GLSL 3.30 core fragment shader that compiles, whether it takes
 # iTime as a float and iResolution as a vec2, whether it reads inputs raylib does not provide,
+# whether it is written in another shader site's convention (and the command that converts it),
 # whether the frame it is cut in on (iTime 0, iResolution (0, 0)) shows NaN or a flash, and
 # what it costs to draw: a frame that takes seconds fails, and loops with no fixed bound or a
 # cost far above the shipped scenes' are warned of, since a viewer's GPU could stall on them.
@@ -76,6 +77,10 @@ check_source() {
     local scene=$1 findings messages
     findings=$("$scene_rules" "$scene") || { say_fail "cannot be read"; return 1; }
     say_findings <<<"$findings"
+    # Written for another shader site: the command that converts this one.
+    if grep -qF "tools/convert-scene.sh converts it" <<<"$findings"; then
+        echo "        to convert it: tools/convert-scene.sh $(printf '%q %q' "$scene" "${scene%.fs}-converted.fs")"
+    fi
     if ! messages=$(glslangValidator -S frag -l -q "$scene" 2>&1); then
         say_fail "does not compile as a fragment shader (the demo shows black); the compiler says:"
         grep -E 'ERROR|WARNING' <<<"$messages" | sed 's/^/          /'
@@ -126,6 +131,8 @@ check_cost() {
         say_fail "one ${cost_size[0]}x${cost_size[1]} frame takes more than $frame_limit_s s to draw on the software renderer: on a viewer's GPU the demo would freeze, or the driver reset"
         return
     fi
+    # Mesa refuses it (glslang took it): the frame of the cut says so, with raylib's words.
+    [ "$status" -eq 0 ] || return 0
     [ -n "$shipped_ratio" ] || shipped_ratio=$(bench_ratio "$shipped_scene")
     ratio=$(bench_ratio "$scene")
     say_findings <<<"$("$scene_rules" --cost "${ratio:--1}" "${shipped_ratio:-0}" \

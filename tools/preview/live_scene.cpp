@@ -8,6 +8,7 @@
 #include "gl_calls.hpp"
 #include "raylib_log.hpp"
 #include "rlgl.h"
+#include "scene_convert.hpp"
 #include "scene_probe.hpp"
 #include "scene_rules.hpp"
 #include "shader_messages.hpp"
@@ -108,6 +109,8 @@ void loadLiveScene(LiveScene &live, const AssetFile &file, float nextFrameSecond
     }
     const std::string textProblem = sceneTextProblem(file.bytes);
     if (!textProblem.empty()) return refuse(live, textProblem);
+    // Written for another shader site: said with the compiler's messages, or as a warning.
+    const SceneFinding convention = sceneConventionFinding(file.bytes);
 
     startCollectingLog();
     Shader shader = LoadShaderFromMemory(nullptr, file.bytes.c_str());
@@ -122,6 +125,10 @@ void loadLiveScene(LiveScene &live, const AssetFile &file, float nextFrameSecond
             std::string("; ") + keptScene(live) + ":";
         live.errors = {live.fileName + failure};
         live.reportedErrors = {live.path + failure};
+        if (convention.verdict != RuleVerdict::fine) {
+            live.errors.push_back(live.fileName + " " + convention.words);
+            live.reportedErrors.push_back(live.path + " " + convention.words);
+        }
         for (const std::string &message : shaderFailureMessages(live.fileName, log)) live.errors.push_back(message);
         for (const std::string &message : shaderFailureMessages(live.path, log)) live.reportedErrors.push_back(message);
         return;
@@ -142,6 +149,7 @@ void loadLiveScene(LiveScene &live, const AssetFile &file, float nextFrameSecond
     live.errors.clear();
     live.reportedErrors.clear();
     std::vector<SceneFinding> findings = sceneSourceFindings(file.bytes);
+    findings.push_back(convention);
     live.drawDivisor = firstDrawDivisor;
     if (live.cutIn) {
         const double started = GetTime();

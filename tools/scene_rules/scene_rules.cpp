@@ -379,6 +379,11 @@ void addInputFindings(const std::string &text, const std::vector<Token> &words, 
 
 }  // namespace
 
+std::string withoutGlslComments(const std::string &source)
+{
+    return withoutComments(source);
+}
+
 std::string sceneTextProblem(const std::string &source)
 {
     if (source.empty()) return "is empty";

@@ -27,6 +27,10 @@ struct SceneFinding {
 // text the compiler sees), or "" when it can.
 std::string sceneTextProblem(const std::string &source);
 
+// The source with its comments blanked out, line breaks kept, so that offsets and lines still
+// count: the reading the rules and the converter share.
+std::string withoutGlslComments(const std::string &source);
+
 // What the source declares and how it loops: its #version, the types of iTime and iResolution,
 // uniforms the demo never sets, inputs raylib's vertex stage does not write, and loops without a
 // fixed bound (each named by its line).

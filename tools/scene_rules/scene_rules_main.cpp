@@ -4,15 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "asset_file.hpp"
+#include "scene_convert.hpp"
+#include "scene_file.hpp"
 #include "scene_rules.hpp"
-
-// Larger than any scene a person writes, small enough to read whole.
-constexpr std::streamsize sceneMostBytes = 16 << 20;
 
 static int usage()
 {
@@ -36,20 +32,9 @@ static void printFinding(const SceneFinding &finding)
 // The whole scene file, or false with the reason said on standard error.
 static bool readScene(const char *path, std::string &source)
 {
-    const char *unusable = unusableAssetReason(path);
-    if (unusable != nullptr) {
-        std::fprintf(stderr, "scene_rules: %s %s\n", path, unusable);
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    source = text.str();
-    if (!file || static_cast<std::streamsize>(source.size()) > sceneMostBytes) {
-        std::fprintf(stderr, "scene_rules: %s cannot be read whole\n", path);
-        return false;
-    }
-    return true;
+    const std::string problem = readSceneFile(path, source);
+    if (!problem.empty()) std::fprintf(stderr, "scene_rules: %s %s\n", path, problem.c_str());
+    return problem.empty();
 }
 
 static bool readNumber(const char *text, double &value)
@@ -70,6 +55,9 @@ int main(int argc, char **argv)
             return 0;
         }
         for (const SceneFinding &finding : sceneSourceFindings(source)) printFinding(finding);
+        // Written for another site: what it is and how to convert it.
+        const SceneFinding convention = sceneConventionFinding(source);
+        if (convention.verdict != RuleVerdict::fine) printFinding(convention);
         return 0;
     }
     if (argc == 10 && std::strcmp(argv[1], "--cut") == 0) {
