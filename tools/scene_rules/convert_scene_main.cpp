@@ -3,6 +3,7 @@
 // output, and says on standard error what it changed, line by line. Never writes over its input,
 // nor over a file that is not a scene (a scene it replaces is kept as OUT.~N~), and writes whole
 // files only. Reads through the demo's own asset check; needs no display.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,11 @@ static void sayNotes(const std::string &in, const SceneConversion &conversion)
 
 int main(int argc, char **argv)
 {
+#ifdef SIGXFSZ
+    // A file grown past its limit (a full quota) fails its write, which is undone, rather than
+    // ending the program with the part written.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (argc < 2 || argc > 3 || argv[1][0] == '\0' || (argc == 3 && argv[2][0] == '\0')) return usage();
     const std::string in = argv[1];
     const std::string out = argc == 3 ? argv[2] : "";
