@@ -212,7 +212,7 @@ TEST(SceneConvert, RewritesWhatTheCompilerWouldRefuse)
     const std::vector<TextCase> cases = {
         {"SomeNamesOfADeclarationKept",
          "uniform float time, speed;\nvoid main() { gl_FragColor = vec4(time * speed); }\n",
-         {"/* uniform float time, speed; */ uniform float speed;", "#define time iTime"},
+         {"uniform float /* time, */ speed;", "#define time iTime"},
          {}},
         {"PrecisionOnlyForES",
          "#ifdef GL_ES\nprecision mediump float;\n#endif\nvoid main() { gl_FragColor = vec4(1.0); }\n",
@@ -232,6 +232,20 @@ TEST(SceneConvert, RewritesWhatTheCompilerWouldRefuse)
          "float finalColor = 1.0;\nvoid mainImage(out vec4 c, in vec2 p) { c = vec4(finalColor); }\n",
          {"out vec4 finalColor2;", "    mainImage(finalColor2, gl_FragCoord.xy);"},
          {}},
+        {"NamesOfADeclarationTakenAfterTheLastKept",
+         "uniform vec2 size, resolution, mouse;\nvoid main() { gl_FragColor = vec4(resolution + mouse + size, 0.0, "
+         "1.0); }\n",
+         {"uniform vec2 size/* , resolution *//* , mouse */;"},
+         {}},
+        {"ADeclarationWithoutItsSemicolonIsNone",
+         "uniform float time, speed\nvoid main() { gl_FragColor = vec4(time * speed); }\n",
+         {"void main() { finalColor = vec4(time * speed); }"},
+         {"#define time iTime"}},
+        {"ADeclarationAcrossAPreprocessorLine",
+         "uniform vec2\n#ifdef GL_ES\nresolution;\n#endif\nvoid main() { gl_FragColor = vec4(resolution, 0.0, "
+         "1.0); }\n",
+         {"/* uniform vec2 */", "#ifdef GL_ES", "/* resolution; */", "#endif"},
+         {}},
         {"CommentsAreNoCode",
          "#version 330\n// void mainImage(out vec4 c, in vec2 p) { c = iMouse; }\nout vec4 c;\n/* gl_FragColor "
          "*/\nvoid main() { c = vec4(1.0); }\n",
@@ -240,6 +254,7 @@ TEST(SceneConvert, RewritesWhatTheCompilerWouldRefuse)
     };
     for (const TextCase &test : cases) {
         const SceneConversion conversion = convertScene(test.source);
+        EXPECT_EQ(convertScene(conversion.text).text, conversion.text) << test.name;
         const std::vector<std::string> lines = linesOf(conversion.text);
         for (const std::string &line : test.holds)
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())

@@ -212,6 +212,7 @@ void readDeclaration(const Reading &reading, size_t index, std::vector<Declarati
 {
     const std::vector<Word> &words = reading.words;
     const std::vector<size_t> &list = reading.statements[index].words;
+    if (reading.statements[index].body) return;  // a block, or no declaration at all
     size_t k = 0;
     std::string storage;
     while (k < list.size()) {
@@ -348,15 +349,6 @@ std::string squeezed(const std::string &text, size_t from, size_t to)
     return result;
 }
 
-// Whether a preprocessor line stands among the words [first, last]: a statement around one is
-// left as it is, since making it a comment would take the line with it.
-bool spansDirective(const Reading &reading, size_t first, size_t last)
-{
-    for (size_t i = first; i <= last && i < reading.words.size(); i++)
-        if (reading.words[i].directive) return true;
-    return false;
-}
-
 // What the sites and the classic editors give a scene that the demo does not, or gives otherwise.
 enum class Role {
     time,        // reads as iTime
@@ -480,6 +472,9 @@ std::string freeName(const Reading &reading, const std::string &wanted)
     }
 }
 
+struct Converter;
+void blankWords(Converter &converter, size_t first, size_t last);
+
 struct Converter {
     explicit Converter(const std::string &text) : source(text), reading(readScene(text)) {}
     const std::string &source;
@@ -501,6 +496,23 @@ struct Converter {
 void addLineNote(Converter &converter, int line, RuleVerdict verdict, const std::string &words)
 {
     converter.lineNotes.push_back({line, verdict, words});
+}
+
+// The words [first, last] made a comment, a piece between each two preprocessor lines among
+// them, which stay as they are.
+void blankWords(Converter &converter, size_t first, size_t last)
+{
+    const std::vector<Word> &words = converter.reading.words;
+    size_t piece = first;
+    for (size_t i = first; i <= last; i++) {
+        const bool ends = i == last || words[i + 1].directive;
+        if (words[i].directive) {
+            piece = i + 1;
+        } else if (ends) {
+            converter.edits.push_back(
+                blanked(converter.source, converter.reading.text, words[piece].offset, words[i].end));
+        }
+    }
 }
 
 std::string firstVersion(const Reading &reading)
@@ -683,49 +695,59 @@ void mendPrecision(Converter &converter)
     const Reading &reading = converter.reading;
     const std::vector<Word> &words = reading.words;
     for (size_t i = 0; i + 3 < words.size(); i++) {
-        if (words[i].text != "precision" || words[i + 3].text != ";" || spansDirective(reading, i, i + 3)) continue;
-        const std::string statement = squeezed(reading.text, words[i].offset, words[i + 3].end);
-        converter.edits.push_back(blanked(converter.source, reading.text, words[i].offset, words[i + 3].end));
+        if (words[i].directive || words[i].text != "precision") continue;
+        // A qualifier and a type, then the semicolon, past any preprocessor line among them.
+        size_t end = i + 1;
+        int between = 0;
+        for (; end < words.size(); end++) {
+            if (words[end].directive) continue;
+            if (words[end].text == ";" || ++between > 2) break;
+        }
+        if (end >= words.size() || words[end].text != ";" || between != 2) continue;
+        const std::string statement = squeezed(reading.text, words[i].offset, words[end].end);
+        blankWords(converter, i, end);
         addLineNote(converter, words[i].line, RuleVerdict::fine,
                     statement + " left out: the demo draws in high precision everywhere");
-        i += 3;
+        i = end;
     }
 }
 
-// The author's declarations of names the converter gives a reading of its own: each made a
-// comment, with the names it also declares kept after it on the same line.
+// The author's declarations of names the converter gives a reading of its own made comments:
+// a whole declaration, or those names alone with a comma beside each, the others kept in place.
 void mendDeclarations(Converter &converter, const std::vector<std::string> &taken)
 {
     const Reading &reading = converter.reading;
     const std::vector<Word> &words = reading.words;
     for (const Declaration &declaration : reading.declarations) {
         if (declaration.storage != "uniform") continue;
+        const std::vector<Declarator> &declarators = declaration.declarators;
         std::vector<std::string> left;
-        std::vector<std::string> kept;
-        for (const Declarator &declarator : declaration.declarators) {
-            const std::string text =
-                squeezed(reading.text, words[declarator.words.front()].offset, words[declarator.words.back()].end);
-            if (contains(taken, declarator.name)) {
-                left.push_back(declarator.name);
-            } else {
-                kept.push_back(text);
+        size_t lastKept = declarators.size();
+        for (size_t j = 0; j < declarators.size(); j++) {
+            if (contains(taken, declarators[j].name)) left.push_back(declarators[j].name);
+            if (!contains(taken, declarators[j].name)) lastKept = j;
+        }
+        if (left.empty()) continue;
+        const std::vector<size_t> &list = reading.statements[declaration.statement].words;
+        if (left.size() == declarators.size()) {
+            blankWords(converter, list.front(), list.back());
+        } else {
+            for (size_t j = 0; j < declarators.size(); j++) {
+                if (!contains(taken, declarators[j].name)) continue;
+                const size_t first = declarators[j].words.front();
+                const size_t last = declarators[j].words.back();
+                const size_t at = static_cast<size_t>(std::find(list.begin(), list.end(), first) - list.begin());
+                const size_t end = static_cast<size_t>(std::find(list.begin(), list.end(), last) - list.begin());
+                // The comma after it while a kept name follows, else the one before it.
+                if (lastKept != declarators.size() && j < lastKept && end + 1 < list.size())
+                    blankWords(converter, first, list[end + 1]);
+                else if (at > 0)
+                    blankWords(converter, list[at - 1], last);
             }
         }
-        const Statement &statement = reading.statements[declaration.statement];
-        if (left.empty() || spansDirective(reading, statement.words.front(), statement.words.back())) continue;
-        const size_t from = words[statement.words.front()].offset;
-        const size_t to = words[statement.words.back()].end;
-        Edit edit = blanked(converter.source, reading.text, from, to);
-        if (!kept.empty()) {
-            const size_t typeEnd = words[statement.words[declaration.typeWord]].end;
-            edit.replacement += " " + squeezed(reading.text, from, typeEnd) + " ";
-            for (size_t i = 0; i < kept.size(); i++) edit.replacement += (i > 0 ? ", " : "") + kept[i];
-            edit.replacement += ";";
-        }
-        converter.edits.push_back(edit);
-        const std::string said = squeezed(reading.text, from, to);
-        addLineNote(converter, words[statement.words.front()].line, RuleVerdict::fine,
-                    (kept.empty() ? said + " left out" : listed(left) + " left out of " + said) +
+        const std::string said = squeezed(reading.text, words[list.front()].offset, words[list.back()].end);
+        addLineNote(converter, words[list.front()].line, RuleVerdict::fine,
+                    (left.size() == declarators.size() ? said + " left out" : listed(left) + " left out of " + said) +
                         ": what the scene reads in its place is declared above line 1");
     }
 }
