@@ -10,7 +10,7 @@
 # Usage: tools/fuzz.sh [-o OUT] [-t TARGET] [--build-only | --no-build] [SECONDS]
 #   OUT     where each target's run keeps the inputs it found, its log and any finding
 #           (default runs/ in the fuzz preset's build folder)
-#   TARGET  track or scene (default both, one after the other)
+#   TARGET  track, scene or convert (default all three, one after the other)
 #   SECONDS of fuzzing per target (default 10)
 set -euo pipefail
 
@@ -18,7 +18,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
 build=$(preset_folder fuzz)
 out=""
-targets=(track scene)
+targets=(track scene convert)
 mode="build-and-run"
 seconds=10
 while [ $# -gt 0 ]; do
@@ -68,19 +68,21 @@ build_targets() {
 
 # run_target <target>: fuzzes it for $seconds; status 1 on a finding.
 run_target() {
-    local target=$1 program=$build/tools/fuzz/fuzz_$1 run=$out/$1 status=0 options=()
+    local target=$1 program=$build/tools/fuzz/fuzz_$1 run=$out/$1 status=0 options=() corpora=("$fuzz_dir/corpus/$1")
     rm -rf "$run/finding"
     mkdir -p "$run/found" "$run/finding"
     case $target in
     track) options=(-dict="$fuzz_dir/mp3.dict" -max_len=16384) ;;
     scene) options=(-max_len=8192) ;;
+    # The converter from its own corpus and the scenes'.
+    convert) options=(-dict="$fuzz_dir/glsl.dict" -max_len=8192) corpora+=("$fuzz_dir/corpus/scene") ;;
     esac
     echo "fuzz: $target for $seconds s (log: $run/log)"
     # New inputs go into the run's own folder, the first one named; the committed corpus is
     # only read. A single input may take 10 s and 2 GB before it counts as a finding.
     TIMEFORMAT="fuzz: $target: %U s user and %S s system CPU time"
     time "$program" "${options[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$run/finding/" "$run/found" "$fuzz_dir/corpus/$target" \
+        -print_final_stats=1 -artifact_prefix="$run/finding/" "$run/found" "${corpora[@]}" \
         >"$run/log" 2>&1 || status=$?
     grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$run/log" |
         sed "s/^/fuzz: $target: /" || true
