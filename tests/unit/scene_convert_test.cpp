@@ -96,6 +96,12 @@ TEST(SceneConvert, RefusesAndNotesByLine)
          "vec2 mainSound(int s, float t)\n{\n    return vec2(sin(t));\n}\n",
          true,
          {{1, "defines mainSound, which makes sound: the demo's sound is its track"}}},
+        // The precision statement ends the statement it is in; made a comment, it no longer does.
+        {"ReadTwoWays",
+         image +
+             "    c = vec4(p / iResolution.xy, 0.0, 1.0);\n}\nuniform precision mediump float;\nx and iResolution;\n",
+         true,
+         {{0, "the converter reads it one way before its changes and another after them"}}},
         {"Mouse",
          image + "    c = iMouse / iResolution.xyxy;\n    c += iMouse;\n}\n",
          false,

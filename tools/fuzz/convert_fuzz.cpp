@@ -2,7 +2,7 @@
 // preview and the playground run on any text an author pastes or a file holds. Besides what the
 // sanitizers catch, its promises are checked: a scene of ours comes back as it was; a converted
 // one holds every line of the author's after its own, and converting it again changes nothing;
-// a refused one holds no text and says why by a line. Needs only the scene rules.
+// a refused one holds no text and says why. Needs only the scene rules.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,8 +49,7 @@ static void checkConversion(const std::string &source)
     }
     if (conversion.refused) {
         if (!conversion.text.empty()) failCheck("a refused scene holds text", source);
-        if (conversion.notes.empty() || conversion.notes.front().line < 1)
-            failCheck("a refused scene says no line", source);
+        if (conversion.notes.empty()) failCheck("a refused scene says nothing of why", source);
         return;
     }
     const size_t authors = lineStart(conversion.text, conversion.firstAuthorLine);

@@ -935,9 +935,7 @@ void convert(Converter &converter)
     c.result.firstAuthorLine = 1 + static_cast<int>(std::count(head.begin(), head.end(), '\n'));
 }
 
-}  // namespace
-
-SceneConversion convertScene(const std::string &source)
+SceneConversion convertOnce(const std::string &source)
 {
     Converter converter(source);
     SceneConversion &result = converter.result;
@@ -970,6 +968,25 @@ SceneConversion convertScene(const std::string &source)
     return result;
 }
 
+}  // namespace
+
+SceneConversion convertScene(const std::string &source)
+{
+    SceneConversion result = convertOnce(source);
+    if (result.convention.empty() || result.refused) return result;
+    // Text that reads one way before the changes and another after them (a statement run into
+    // the next) would change again in a second conversion: refused whole rather than that.
+    if (!convertOnce(result.text).convention.empty()) {
+        result.refused = true;
+        result.text.clear();
+        result.notes = {{0, RuleVerdict::unfit,
+                         "the converter reads it one way before its changes and another after them (a statement "
+                         "runs into the next: a semicolon missing, a bracket left open); mend what the compiler "
+                         "says of it first"}};
+    }
+    return result;
+}
+
 SceneFinding sceneConventionFinding(const std::string &source)
 {
     const SceneConversion conversion = convertScene(source);
@@ -980,8 +997,8 @@ SceneFinding sceneConventionFinding(const std::string &source)
                 recognised + ": tools/convert-scene.sh converts it into a scene of ours", false};
     }
     const ConversionNote &first = conversion.notes.front();
-    std::string words =
-        recognised + ", but cannot be converted: line " + std::to_string(first.line) + " " + first.words;
+    std::string words = recognised + ", but cannot be converted: " +
+                        (first.line > 0 ? "line " + std::to_string(first.line) + " " : "") + first.words;
     if (conversion.notes.size() > 1)
         words += "; and " + std::to_string(conversion.notes.size() - 1) + " more, which tools/convert-scene.sh names";
     return {RuleVerdict::unfit, words, false};
