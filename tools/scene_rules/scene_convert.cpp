@@ -472,9 +472,6 @@ std::string freeName(const Reading &reading, const std::string &wanted)
     }
 }
 
-struct Converter;
-void blankWords(Converter &converter, size_t first, size_t last);
-
 struct Converter {
     explicit Converter(const std::string &text) : source(text), reading(readScene(text)) {}
     const std::string &source;
@@ -527,15 +524,13 @@ std::string firstVersion(const Reading &reading)
     return "";
 }
 
-const Declaration *uniformNamed(const Reading &reading, const std::string &name, const Declarator **declarator)
+// The author's uniform declaration of a name, or null.
+const Declaration *uniformNamed(const Reading &reading, const std::string &name)
 {
     for (const Declaration &declaration : reading.declarations) {
         if (declaration.storage != "uniform") continue;
-        for (const Declarator &each : declaration.declarators) {
-            if (each.name != name) continue;
-            if (declarator != nullptr) *declarator = &each;
-            return &declaration;
-        }
+        for (const Declarator &each : declaration.declarators)
+            if (each.name == name) return &declaration;
     }
     return nullptr;
 }
@@ -545,7 +540,7 @@ const Declaration *uniformNamed(const Reading &reading, const std::string &name,
 // without a declaration of the author's.
 bool inUse(const Reading &reading, const ForeignName &foreign)
 {
-    const Declaration *uniform = uniformNamed(reading, foreign.name, nullptr);
+    const Declaration *uniform = uniformNamed(reading, foreign.name);
     if (uniform != nullptr) {
         const std::string name = foreign.name;
         if (name == "iTime" && uniform->type == "float") return false;
@@ -563,17 +558,20 @@ void recogniseTraits(Converter &converter)
     Converter &c = converter;
     const bool hasMain = definedFunction(reading, "main") != nullptr;
     const bool hasMainImage = definedFunction(reading, "mainImage") != nullptr;
-    if (hasMainImage && !hasMain) c.traits.push_back("mainImage in place of main");
+    if (hasMainImage && !hasMain) {
+        c.traits.push_back("mainImage in place of main");
+        c.result.unfitAsWritten = true;
+    }
     if (!hasMain && !hasMainImage && definedFunction(reading, "mainSound") != nullptr)
         c.traits.push_back("mainSound, a sound shader");
-    bool resolutionVec3 = false;
+    std::string vec3Size;  // the size read as a vec3, as the sites give it
     std::vector<std::string> classic;
     std::vector<std::string> missing;
     for (const ForeignName &foreign : foreignNames) {
         if (!inUse(reading, foreign)) continue;
-        const Declaration *uniform = uniformNamed(reading, foreign.name, nullptr);
+        const Declaration *uniform = uniformNamed(reading, foreign.name);
         const std::string type = uniform != nullptr ? uniform->type : foreign.type;
-        if (foreign.role == Role::resolution && type == "vec3") resolutionVec3 = true;
+        if (foreign.role == Role::resolution && type == "vec3" && vec3Size.empty()) vec3Size = foreign.name;
         if (!foreign.given) classic.push_back(foreign.name);
         if (foreign.given && (foreign.role == Role::standIn || foreign.role == Role::refused))
             missing.push_back(foreign.name);
@@ -581,7 +579,7 @@ void recogniseTraits(Converter &converter)
         // vec3 iResolution.
         if (foreign.given && (uniform == nullptr || foreign.role == Role::resolution)) c.result.unfitAsWritten = true;
     }
-    if (resolutionVec3) c.traits.push_back("iResolution as a vec3");
+    if (!vec3Size.empty()) c.traits.push_back(vec3Size + " as a vec3");
     if (isOlderVersion(c.version)) {
         c.traits.push_back(versionLabel(c.version));
         c.result.unfitAsWritten = true;
@@ -604,7 +602,6 @@ void recogniseTraits(Converter &converter)
     }
     if (!classic.empty()) c.traits.push_back("the uniforms " + listed(classic));
     if (!missing.empty()) c.traits.push_back(listed(missing) + ", which the demo does not have");
-    if (hasMainImage && !hasMain) c.result.unfitAsWritten = true;
 }
 
 void refuseLines(Converter &converter, const std::string &name, const std::string &why)
@@ -789,7 +786,7 @@ void planNames(Converter &converter)
     const std::string guard = freeName(reading, "sceneResolution");
     bool authorsTime = false;
     for (const ForeignName &foreign : foreignNames) {
-        const Declaration *uniform = uniformNamed(reading, foreign.name, nullptr);
+        const Declaration *uniform = uniformNamed(reading, foreign.name);
         const std::string name = foreign.name;
         if (name == "iTime" && uniform != nullptr && uniform->type == "float") authorsTime = true;
         // The demo's iResolution as declared is read through the guard too.
