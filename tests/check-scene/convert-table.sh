@@ -106,11 +106,9 @@ cp "$here/convert/mainimage.fs" "$folder/beam2.fs"
 cp "$checkout/assets/beam3.fs" "$folder/beam3.fs"
 sentence=$("$scene_rules" "$folder/beam2.fs" | awk -F'\t' '/shader site/ { print $2 }')
 demo_start "$preview" "$folder" "$folder/preview.log" "$folder"
-for _ in $(seq 600); do
-    grep -q "beam3.fs compiled and linked" "$folder/preview.log.stderr" 2>/dev/null && break
-    kill -0 "$demo_pid" 2>/dev/null || fail "the preview ended: $(cat "$folder/preview.log.stderr")"
-    sleep 0.1
-done
+# It reports each scene it loads on standard error, the second one last.
+session_wait_for "the preview's second scene" 600 grep -q "beam3.fs compiled and linked" "$folder/preview.log.stderr" ||
+    fail "the preview did not load its scenes: $(cat "$folder/preview.log.stderr")"
 demo_stop
 grep -qF -- "$folder/beam2.fs $sentence" "$folder/preview.log.stderr" ||
     fail_later "the preview did not say \"$sentence\": $(cat "$folder/preview.log.stderr")"
