@@ -23,10 +23,11 @@
 #include "raylib.h"
 #include "raylib_log.hpp"
 #include "rlgl.h"
+#include "scene_rules.hpp"
 #include "standard_streams.hpp"
 
-// The largest files taken: a scene is a page of text, the track a few megabytes.
-constexpr std::uintmax_t sceneMostBytes = 1u << 20;
+// The largest track taken, a few megabytes as a rule; a scene is taken up to the size the demo
+// reads (the scene rules' sceneMostBytes).
 constexpr std::uintmax_t trackMostBytes = 256u << 20;
 // How often the files are looked at, in seconds.
 constexpr double pollSeconds = 0.1;

@@ -1,18 +1,17 @@
 // scene_rules: the scene rules for tools/check-scene.sh, one finding a line as
 // "ok|note|warn|FAIL<tab>words", so that the checker judges by the same rules as the preview.
-// Reads the scene through the demo's own asset check; needs no display.
+// Reads the scene through the demo's own asset check; needs no display. Status 1 when the scene
+// cannot be read as the demo reads it (said as a FAIL finding): no compiler should be given it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 
 #include "asset_file.hpp"
 #include "scene_rules.hpp"
-
-// Larger than any scene a person writes, small enough to read whole.
-constexpr std::streamsize sceneMostBytes = 16 << 20;
 
 static int usage()
 {
@@ -33,20 +32,27 @@ static void printFinding(const SceneFinding &finding)
     std::printf("%s\t%s\n", marks[static_cast<int>(finding.verdict)], finding.words.c_str());
 }
 
-// The whole scene file, or false with the reason said on standard error.
+// The whole scene file, or false with the reason said as an unfit finding: a scene that the
+// demo cannot read is not handed to a compiler either.
 static bool readScene(const char *path, std::string &source)
 {
     const char *unusable = unusableAssetReason(path);
     if (unusable != nullptr) {
-        std::fprintf(stderr, "scene_rules: %s %s\n", path, unusable);
+        printFinding({RuleVerdict::unfit, unusable});
+        return false;
+    }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::string sizeProblem = error ? "" : sceneSizeProblem(size);
+    if (!sizeProblem.empty()) {
+        printFinding({RuleVerdict::unfit, sizeProblem});
         return false;
     }
     std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    source = text.str();
-    if (!file || static_cast<std::streamsize>(source.size()) > sceneMostBytes) {
-        std::fprintf(stderr, "scene_rules: %s cannot be read whole\n", path);
+    if (!error) source.reserve(static_cast<size_t>(size));
+    source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (error || !file.is_open() || file.bad() || !sceneSizeProblem(source.size()).empty()) {
+        printFinding({RuleVerdict::unfit, "cannot be read whole"});
         return false;
     }
     return true;
