@@ -19,6 +19,8 @@ row "a rate above 1000" 2 "the rate \"1001\" is not" "$out" "${capture[@]}" -s 1
 row "a rate of 0" 2 "from 1 to 1000" "$out" "${capture[@]}" -s 160x90 -r 0 -o "$out/still.mp4"
 row "a rate without its value" 2 "-r needs a value" "$out" "${capture[@]}" -s 160x90 -r
 row "an argument too many" 2 "unexpected argument" "$out" "${capture[@]}" -s 160x90 extra
+row "a size and a rate with leading zeros" 0 "rendering the demo of $checkout/assets at 160x90, 10 frames a second" \
+    "$work" "${capture[@]}" -s 0160x0090 -r 010 -o "$work/zeros.mp4"
 row "an output folder that cannot be made" 1 "cannot make the folder" "$out" \
     "${capture[@]}" -s 160x90 -o "$checkout/assets/beam2.fs/video.mp4"
 
