@@ -370,7 +370,8 @@ struct Loop {
     size_t stepLast = 0;
     size_t bodyFirst = 0;
     size_t bodyLast = 0;
-    std::string head;  // as the findings name it
+    std::string head;       // as the findings name it
+    bool finished = false;  // its head and, for a do loop, its closing while are all there
     // A for loop that counts one counter to a fixed limit by fixed steps: its rounds, or
     // endless with why.
     bool fixedBound = false;
@@ -583,7 +584,7 @@ std::vector<std::string> changedNames(const std::vector<Token> &words, size_t fi
 // holds it holds for ever.
 bool conditionNeverChanges(const std::vector<Token> &words, const Loop &loop, const std::vector<std::string> &functions)
 {
-    if (loop.conditionFirst == loop.conditionLast && loop.bodyFirst == words.size()) return false;  // unfinished
+    if (!loop.finished) return false;  // no compiler takes it, and there is nothing to judge but that
     for (size_t i = loop.bodyFirst; i < loop.bodyLast; i++) {
         const std::string &word = words[i].text;
         if (word == "break" || word == "return" || word == "discard") return false;
@@ -616,10 +617,12 @@ std::vector<Loop> findLoops(const std::string &text, const std::vector<Token> &w
             loop.bodyFirst = i + 1;
             loop.bodyLast = pastClosing(words, i + 1);
             const size_t end = loop.bodyLast;
-            if (end + 1 < words.size() && words[end].text == "while" && words[end + 1].text == "(") {
+            if (end + 1 < words.size() && words[end].text == "while" && words[end + 1].text == "(" &&
+                closingOf(words, end + 1) < words.size()) {
                 doEnds.push_back(end);
                 loop.conditionFirst = end + 2;
-                loop.conditionLast = pastClosing(words, end + 1) - 1;
+                loop.conditionLast = closingOf(words, end + 1);
+                loop.finished = true;
             }
             loop.head = "do { ... } while (" + squeezedText(text, words, loop.conditionFirst, loop.conditionLast) + ")";
         } else if ((word == "while" || word == "for") && words[i + 1].text == "(") {
@@ -627,7 +630,6 @@ std::vector<Loop> findLoops(const std::string &text, const std::vector<Token> &w
             for (size_t end : doEnds) closesDo = closesDo || end == i;
             if (closesDo) continue;
             if (closingOf(words, i + 1) == words.size()) {
-                // Unfinished: no compiler takes it, and there is nothing to judge but that.
                 loop.head = word + " (" + squeezedText(text, words, i + 2, words.size());
                 loop.bodyFirst = loop.bodyLast = words.size();
                 loops.push_back(loop);
@@ -635,6 +637,7 @@ std::vector<Loop> findLoops(const std::string &text, const std::vector<Token> &w
             }
             const size_t end = pastClosing(words, i + 1);
             loop.head = word + " (" + squeezedText(text, words, i + 2, end - 1) + ")";
+            loop.finished = true;
             loop.conditionFirst = i + 2;
             loop.conditionLast = end - 1;
             if (word == "for") {
