@@ -3,8 +3,10 @@
 # wrong with each: whether it is a GLSL 3.30 core fragment shader that compiles, whether it takes
 # iTime as a float and iResolution as a vec2, whether it reads inputs raylib does not provide,
 # whether the frame it is cut in on (iTime 0, iResolution (0, 0)) shows NaN or a flash, and
-# what it costs to draw: a frame that takes seconds fails, and loops with no fixed bound or a
-# cost far above the shipped scenes' are warned of, since a viewer's GPU could stall on them.
+# what it costs to draw: a frame that takes seconds fails, and loops that never end, have no
+# fixed bound or run more rounds than a frame has room for, and a cost far above the shipped
+# scenes', are warned of, since a viewer's GPU could stall on them. The compilers' messages are
+# shown whatever bytes the scene holds, made printable.
 # The judgements are the scene rules' (tools/scene_rules/, which the preview shares); glslang
 # compiles the scene as a second opinion beside the driver. Needs glslang-tools and a build for
 # the scene rules, the still renderer and the scene benchmark (run tools/setup.sh first);
