@@ -18,7 +18,7 @@ files_same() {
 }
 
 # files_kind_of <path> <kind>: the file is one of that kind: "video" (an MP4 with a video
-# stream), "png" (a PNG's signature) or "log" (raylib's log, as the tools write it).
+# stream), "png" (a PNG's signature) or "log" (raylib's log, as the tools write it, or empty).
 files_kind_of() {
     local path=$1 kind=$2
     case $kind in
@@ -29,7 +29,8 @@ files_kind_of() {
         grep -q '^codec_type=video$' <<<"$probed" && grep -q '^format_name=.*mp4' <<<"$probed"
         ;;
     png) [ "$(head -c 8 -- "$path" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ;;
-    log) head -n 1 -- "$path" | grep -q '^INFO: Initializing raylib' ;;
+    # An empty log is one a run stopped before raylib said anything.
+    log) [ ! -s "$path" ] || head -n 1 -- "$path" | grep -q '^INFO: Initializing raylib' ;;
     *) return 1 ;;
     esac
 }
