@@ -26,6 +26,7 @@
 #include "rlgl.h"
 #include "scene_rules.hpp"
 #include "standard_streams.hpp"
+#include "window_refresh.hpp"
 
 // The largest track taken, a few megabytes as a rule; a scene is taken up to the size the demo
 // reads (the scene rules' sceneMostBytes).
@@ -448,13 +449,14 @@ static bool samePicture(const ShownPicture &a, const ShownPicture &b)
            a.mouseButtons == b.mouseButtons && a.wheel == 0.0f && b.wheel == 0.0f;
 }
 
-// The frame drawn, unless the preview is paused and nothing its picture comes from has changed
-// since it was last drawn: then it waits a frame's time for input and files instead, drawing
-// nothing, so that a paused preview leaves the processor idle.
+// The frame drawn, unless the preview is paused, nothing its picture comes from has changed since
+// it was last drawn and the window has not lost it: then it waits a frame's time for input and
+// files instead, drawing nothing, so that a paused preview leaves the processor idle.
 static void drawPreviewIfChanged(Preview &preview)
 {
     const ShownPicture shown = shownPicture(preview);
-    if (!preview.playback.playing && !pictureKeyWaiting() && samePicture(shown, preview.shown)) {
+    const bool refresh = windowRefreshAsked();
+    if (!preview.playback.playing && !pictureKeyWaiting() && !refresh && samePicture(shown, preview.shown)) {
         WaitTime(preview.frameSeconds);
         PollInputEvents();
         return;
@@ -498,6 +500,7 @@ int main(int argc, char **argv)
         return 1;
     }
     takeOverPictureKey();
+    followWindowRefresh();
     fitWindow();
     SetWindowMinSize(320, 180);
     ClearWindowState(FLAG_WINDOW_HIDDEN);
