@@ -4,8 +4,10 @@
 # iTime as a float and iResolution as a vec2, whether it reads inputs raylib does not provide,
 # whether it is written in another shader site's convention (and the command that converts it),
 # whether the frame it is cut in on (iTime 0, iResolution (0, 0)) shows NaN or a flash, and
-# what it costs to draw: a frame that takes seconds fails, and loops with no fixed bound or a
-# cost far above the shipped scenes' are warned of, since a viewer's GPU could stall on them.
+# what it costs to draw: a frame that takes seconds fails, and loops that never end, have no
+# fixed bound or run more rounds than a frame has room for, and a cost far above the shipped
+# scenes', are warned of, since a viewer's GPU could stall on them. The compilers' messages are
+# shown whatever bytes the scene holds, made printable.
 # The judgements are the scene rules' (tools/scene_rules/, which the preview shares); glslang
 # compiles the scene as a second opinion beside the driver. Needs glslang-tools and a build for
 # the scene rules, the still renderer and the scene benchmark (run tools/setup.sh first);
@@ -71,19 +73,37 @@ say_findings() {
     done
 }
 
+# shown_name <path>: the path as the checker prints it, quoted as bash would type it where it
+# holds a line break or another control character, so that it stays on its line.
+shown_name() {
+    if [[ $1 == *[[:cntrl:]]* ]]; then printf '%q' "$1"; else printf '%s' "$1"; fi
+}
+
+# compiler_lines <pattern>: the compiler's lines on standard input that match, indented, made
+# printable (a compiler quotes the scene's bytes as they are).
+compiler_lines() {
+    { grep -a -E "$1" || true; } | sed 's/^/          /' | printable
+}
+
 # check_source <scene>: the scene rules on its text, then whether it compiles (glslang, a
-# compiler other than the driver's); false when it cannot be rendered.
+# compiler other than the driver's); false when it cannot be rendered. glslang reads it through a
+# link of a plain name, whose messages then name the scene as the checker prints it.
 check_source() {
-    local scene=$1 findings messages
-    findings=$("$scene_rules" "$scene") || { say_fail "cannot be read"; return 1; }
+    local scene=$1 findings messages line name
+    name=$(shown_name "$scene")
+    if ! findings=$("$scene_rules" "$scene"); then
+        say_findings <<<"$findings"
+        return 1
+    fi
     say_findings <<<"$findings"
     # Written for another shader site: the command that converts this one.
     if grep -qF "tools/convert-scene.sh converts it" <<<"$findings"; then
         echo "        to convert it: tools/convert-scene.sh $(printf '%q %q' "$scene" "${scene%.fs}-converted.fs")"
     fi
-    if ! messages=$(glslangValidator -S frag -l -q "$scene" 2>&1); then
+    ln -sfn "$(realpath -- "$scene")" "$session_dir/scene.fs"
+    if ! messages=$(cd "$session_dir" && glslangValidator -S frag -l -q scene.fs 2>&1); then
         say_fail "does not compile as a fragment shader (the demo shows black); the compiler says:"
-        grep -E 'ERROR|WARNING' <<<"$messages" | sed 's/^/          /'
+        while IFS= read -r line; do echo "${line//scene.fs:/$name:}"; done <<<"$messages" | compiler_lines 'ERROR|WARNING'
         return 1
     fi
     say_ok "compiles as a GLSL fragment shader"
@@ -98,7 +118,7 @@ still() {
     still_report=$(grep '^non_finite=' <<<"$output" | sed 's/[a-z_]*=//g') || true
     if [ -z "$still_report" ]; then
         say_fail "Mesa does not compile or link it (the demo shows black or white); raylib says:"
-        grep -E 'WARNING|ERROR|error' <<<"$output" | sed 's/^/          /'
+        compiler_lines 'WARNING|ERROR|error' <<<"$output"
         return 1
     fi
 }
@@ -146,7 +166,8 @@ session_start_display 640x480
 
 for scene in "$@"; do
     scene=$(plain_path "$scene")
-    echo "$scene"
+    name=$(shown_name "$scene")
+    echo "$name"
     scene_failed=no
     scene_warnings=0
     # The demo's own check of an asset path, which the still renderer applies.
@@ -161,11 +182,11 @@ for scene in "$@"; do
     fi
     if [ "$scene_failed" = yes ]; then
         failures=$((failures + 1))
-        echo "$scene: NOT fit to be a scene"
+        echo "$name: NOT fit to be a scene"
     elif [ "$scene_warnings" -gt 0 ]; then
-        echo "$scene: fit to be a scene, with $scene_warnings warning(s) above"
+        echo "$name: fit to be a scene, with $scene_warnings warning(s) above"
     else
-        echo "$scene: fit to be a scene"
+        echo "$name: fit to be a scene"
     fi
 done
 [ "$failures" -eq 0 ] || exit 1

@@ -22,12 +22,16 @@ else
     "$root/tools/setup.sh" -p "$preset"
 fi
 
-# Without a folder among the arguments, the demo's own assets.
+# Without a folder among the arguments, the demo's own assets. A --rate without its number is
+# left last, for the preview to name.
 arguments=("$@")
 folder_given=no
 for ((i = 0; i < ${#arguments[@]}; i++)); do
     case ${arguments[i]} in
-    --rate) i=$((i + 1)) ;;
+    --rate)
+        i=$((i + 1))
+        [ "$i" -lt ${#arguments[@]} ] || folder_given=yes
+        ;;
     --)
         [ $((i + 1)) -lt ${#arguments[@]} ] && folder_given=yes
         break

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Renders stills of a scene shader at the given scene times and at four screen shapes
 # (16:9, 21:9, 4:3, portrait), plus one contact sheet, on a virtual display of its own. Every
-# argument is checked before anything is rendered; each picture is written beside its name and
-# renamed once whole, and the first failure ends the run, so what it lists as written is there.
+# argument is checked before anything is rendered, and every picture's path: it may hold only an
+# earlier PNG, never the scene nor anything else. Each picture is written beside its name, checked
+# whole and renamed over it, and the first failure ends the run (one cut short on a full disk is
+# removed, and said), so what it lists as written is there.
 # Needs a build (for the still renderer, scene_still), Xvfb and ImageMagick.
 # Usage: tools/render-scene.sh [-p PRESET] [--] SCENE.fs OUT-DIR TIME...
 #   -p    the build whose scene_still renders, by its preset in CMakePresets.json (default: default)
@@ -26,9 +28,20 @@ scene_still=$build/scene_still
 [ -x "$scene_still" ] || { echo "render-scene: no still renderer at $scene_still; run tools/setup.sh first" >&2; exit 1; }
 # The demo's own check of an asset path: a pipe, FIFO, device or folder is refused here.
 refused=$("$scene_still" --check "$scene") || { echo "render-scene: $refused" >&2; exit 1; }
-mkdir -p -- "$out" || { echo "render-scene: cannot make the folder $out" >&2; exit 1; }
+refused=$(files_writable "$out") || { echo "render-scene: $refused" >&2; exit 1; }
 name=$(basename "$scene" .fs)
 shapes=("16x9 1280 720" "21x9 1680 720" "4x3 960 720" "portrait 720 1280")
+# Every picture's path, checked before anything is rendered.
+pictures=("$out/$name-sheet.png")
+for time in "$@"; do
+    for shape in "${shapes[@]}"; do
+        read -r label _ <<<"$shape"
+        pictures+=("$out/$name-t$time-$label.png")
+    done
+done
+for png in "${pictures[@]}"; do
+    refused=$(files_refusal "$png" png "$scene") || { echo "render-scene: $refused" >&2; exit 2; }
+done
 
 # A virtual display of its own, stopped on exit; an interruption ends the run there too.
 source "$root/tools/lib/session.sh"
@@ -49,7 +62,7 @@ for time in "$@"; do
             grep -v '^non_finite=' <<<"$report" | sed 's/^/  /' >&2
             exit 1
         fi
-        files_commit "$png"
+        files_commit "$png" png
         echo "$png: $(grep '^non_finite=' <<<"$report")"
         stills+=("$png")
     done
@@ -57,5 +70,5 @@ done
 sheet=$out/$name-sheet.png
 files_begin "$sheet"
 montage "${stills[@]}" -geometry 480x480+4+4 -tile 4x -background '#202020' "$partial"
-files_commit "$sheet"
+files_commit "$sheet" png
 echo "$sheet"

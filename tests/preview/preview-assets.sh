@@ -85,7 +85,7 @@ spoil() {
     fifo) mkfifo "$scene" ;;
     folder) mkdir "$scene" ;;
     device) ln -s /dev/urandom "$scene" ;;
-    too-large) head -c 2000000 /dev/zero | tr '\0' ' ' >"$scene" ;;
+    too-large) truncate -s 2147483648 "$scene" ;;  # a byte past the largest the demo reads; sparse
     not-text) { printf '#version 330\n'; head -c 64 /dev/urandom; printf '\0\n'; } >"$scene" ;;
     esac
     said "beam2.fs $words" "$taken_limit_seconds"

@@ -2,7 +2,7 @@
 # The preview shows what the demo shows where the preview could make up its own values: on the
 # cut frame, whose second scene gives iTime and iResolution initialisers (the demo draws it with
 # the values it was linked with), and for a first scene that never compiled (the demo draws what
-# raylib returned for it: black). The folder is rendered by tools/capture.sh -a, which shows it,
+# raylib returned for it: black). The folder is rendered by tools/capture.sh -a -f, which shows it,
 # not assets/, and its first picture and cut frame are set against the preview's, paused there,
 # at the same rate; the warnings on standard error name the linked values.
 # Needs what tools/capture.sh, tools/lib/demo.sh and preview-lib.sh need, and python3.
@@ -36,7 +36,7 @@ SCENE
 
 # The capture: the middle pixel of its first frame and of the first frame that is not black, the
 # cut frame, with the index of that one.
-bash "$here/../../tools/capture.sh" -p "$preset" -a "$scenes" -s 32x18 -r "$rate" -o "$work/cut.mp4" 2>"$work/capture.stderr" ||
+bash "$here/../../tools/capture.sh" -p "$preset" -a "$scenes" -f -s 32x18 -r "$rate" -o "$work/cut.mp4" 2>"$work/capture.stderr" ||
     fail "capture.sh -a failed: $(tail -n 3 "$work/capture.stderr")"
 read -r first_frame cut_index cut_frame < <(ffmpeg -nostdin -loglevel error -i "$work/cut.mp4" -vf crop=2:2:15:8 \
     -f rawvideo -pix_fmt rgb24 - | python3 -c '

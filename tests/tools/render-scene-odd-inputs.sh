@@ -24,4 +24,15 @@ row "a scene named with a leading dash, after --" 0 "out/-lead-sheet.png" out "$
 for shape in 16x9 21x9 4x3 portrait; do
     [ -s "out/-lead-t2.5-$shape.png" ] || fail_later "no still out/-lead-t2.5-$shape.png"
 done
+# A disk that fills up: the still it cuts short is removed and named, and no still is listed that
+# is not whole.
+mkdir -p full
+if mount -t tmpfs -o size=3m morvask-full-disk full 2>/dev/null; then
+    trap 'umount "$work/full"' EXIT
+    row "a disk that fills up" 1 "removed the half-written full/.partial-" full "${render[@]}" -- -lead.fs full 1 2 3
+    source "$checkout/tools/lib/files.sh"
+    while IFS= read -r listed; do
+        problem=$(files_whole "${listed%%:*}" png) || fail_later "listed as written: ${listed%%:*} $problem"
+    done < <(grep '^full/' "$work/row.out")
+fi
 finish

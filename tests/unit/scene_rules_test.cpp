@@ -102,13 +102,36 @@ TEST(SceneRules, SayWhatTheSceneCheckerSaysAboutItsBrokenScenes)
     }
 }
 
+struct TextCase {
+    const char *name;
+    std::string source;
+    std::string said;  // in the problem; none at all when empty
+};
+
+// Bytes the compiler cannot be handed as they are, each named where it is.
 TEST(SceneRules, TextProblems)
 {
-    EXPECT_EQ(sceneTextProblem("#version 330\n"), "");
-    EXPECT_EQ(sceneTextProblem(""), "is empty");
-    const std::string withZero("#version 330\n\0void main() {}", 29);
-    EXPECT_NE(sceneTextProblem(withZero).find("is not text: it holds a zero byte (at byte 13)"), std::string::npos)
-        << sceneTextProblem(withZero);
+    const std::vector<TextCase> cases = {
+        {"Text", "#version 330\n", ""},
+        {"UTF8InAComment", "#version 330\n// caf\xC3\xA9\n", ""},
+        {"Empty", "", "is empty"},
+        {"ZeroByte", std::string("#version 330\n\nvoid main() {}\0junk", 32),
+         "is not text: it holds a zero byte on line 3 (byte 28)"},
+        {"ByteOrderMark", "\xEF\xBB\xBF#version 330\n", "begins with a byte-order mark (the bytes EF BB BF)"},
+        {"UTF16", std::string("\xFF\xFE#\0v\0", 6),
+         "is UTF-16 text (it begins with a byte-order mark, the bytes FF FE)"},
+    };
+    for (const TextCase &c : cases) {
+        const std::string problem = sceneTextProblem(c.source);
+        if (c.said.empty()) {
+            EXPECT_EQ(problem, "") << c.name;
+        } else {
+            EXPECT_NE(problem.find(c.said), std::string::npos) << c.name << ": " << problem;
+        }
+    }
+    EXPECT_EQ(sceneSizeProblem(sceneMostBytes), "");
+    EXPECT_NE(sceneSizeProblem(sceneMostBytes + 1).find("is too large for a scene: 2147483648 bytes"),
+              std::string::npos);
 }
 
 struct CutFrameCase {
@@ -153,9 +176,62 @@ TEST(SceneRules, LoopsWithoutAFixedBound)
         {"StepByTime", head + "for (float t = 0.0; t < 4.0; t += iTime) {}\n}\n", {"has no fixed bound"}},
         {"CommentedOut", head + "// while (true) {}\n/* for (;;) {} */\n}\n", {}},
         {"Unclosed", head + "for (int i = 0; i < 3", {"has no fixed bound"}},
+        {"ChangesWhatItTests",
+         head + "vec2 p = vec2(0.0);\nwhile (p.x < 1.0) { p.x += 0.1; }\n}\n",
+         {"has no fixed bound"}},
+        {"BreaksOut",
+         head + "float s = 0.0;\nwhile (true) { s += 1.0; if (s > 3.0) break; }\n}\n",
+         {"has no fixed bound"}},
+        {"AnOutParameter", head + "float s = 0.5, f;\nwhile (s > 0.1) s = modf(s, f);\n}\n", {"has no fixed bound"}},
     };
     for (const DeclarationCase &c : cases) {
         expectSaid(c.name, said(sceneSourceFindings(c.source)), c.said);
+    }
+}
+
+// Loops that never end or run too long for a frame, beside counted neighbours that are fine.
+TEST(SceneRules, LoopsThatNeverEndOrRunTooLong)
+{
+    const std::string head = scenePrefix + "uniform float iTime;\nconst int N = 8;\nvoid main() {\nfloat s = 0.0;\n";
+    const std::vector<DeclarationCase> cases = {
+        {"CountsDown", head + "for (int i = 64; i > 0; i--) s += 1.0;\n}\n", {}},
+        {"CountsNowhere", head + "for (int i = 0; i > 10; i--) s += 1.0;\n}\n", {}},
+        {"MeetsItsBound", head + "for (int i = 10; i != 0; i -= 2) s += 1.0;\n}\n", {}},
+        {"UnderTheLimit", head + "for (int i = 0; i < 100000; i++) s += 1.0;\n}\n", {}},
+        {"NestedUnderTheLimit",
+         head + "for (int i = 0; i < 100; i++) for (int j = 0; j < 1000; j++) s += 1.0;\n}\n",
+         {}},
+        {"AwayFromItsBound",
+         head + "for (int i = 0; i < 64; i--) s += 1.0;\n}\n",
+         {"line 7: the loop for (int i = 0; i < 64; i--) never ends: its counter i moves away from its bound"}},
+        {"FloatAwayFromItsBound",
+         head + "for (float i = 0.0; i >= 0.0; i += 1.0) s += 1.0;\n}\n",
+         {"never ends: its counter i moves away from its bound (i += 1.0 against i >= 0.0)"}},
+        {"StepsOverItsBound", head + "for (int i = 0; i != 7; i += 2) s += 1.0;\n}\n", {"never meets its bound"}},
+        {"NeverMoves", head + "for (int i = 0; i < N; i += N - 8) s += 1.0;\n}\n", {"never moves"}},
+        {"ConditionUnchanged",
+         head + "float x = 1.0;\nwhile (x > 0.0) { s += x; }\n}\n",
+         {"line 8: the loop while (x > 0.0) never ends: its condition depends on nothing the loop changes"}},
+        {"ForEver", head + "for (;;) { s += 1.0; }\n}\n", {"the loop for (;;) never ends"}},
+        {"DoUnchanged",
+         head + "float y = 0.0;\ndo { s += 1.0; } while (y < 1.0);\n}\n",
+         {"the loop do { ... } while (y < 1.0) never ends"}},
+        {"TooLarge",
+         head + "for (int i = 0; i < 100000000; i++) s += 1.0;\n}\n",
+         {"runs 100000000 rounds for each pixel, more than the 100000 a frame has room for"}},
+        {"NestedTooLarge",
+         head + "for (int i = 0; i < N * 4; i++) {\n for (int j = 0; j < 20000; j++) { s += 1.0; }\n}\n}\n",
+         {"line 8: the loop for (int j = 0; j < 20000; j++) runs 20000 rounds for each pixel, 640000 with the loops "
+          "around it"}},
+    };
+    for (const DeclarationCase &c : cases) {
+        const std::vector<SceneFinding> findings = sceneSourceFindings(c.source);
+        expectSaid(c.name, said(findings), c.said);
+        for (const SceneFinding &finding : findings) {
+            if (finding.verdict == RuleVerdict::warning) {
+                EXPECT_TRUE(finding.mayHang) << c.name;
+            }
+        }
     }
 }
 

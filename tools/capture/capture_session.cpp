@@ -119,12 +119,18 @@ static void captureFrame()
     reportProgress();
 }
 
-// A failed capture leaves neither the intermediate video nor a broken output behind.
+static void removeHalfWritten(const std::string &path)
+{
+    if (unlink(path.c_str()) == 0) std::fprintf(stderr, "capture: removed the half-written %s\n", path.c_str());
+}
+
+// A failed capture leaves neither the intermediate video nor a broken output behind, and says
+// which it removed (a full disk leaves both).
 static int failCapture(const char *why)
 {
     std::fprintf(stderr, "capture: %s\n", why);
-    unlink(run.videoPath.c_str());
-    unlink(run.settings.outputPath.c_str());
+    removeHalfWritten(run.videoPath);
+    removeHalfWritten(run.settings.outputPath);
     return 1;
 }
 

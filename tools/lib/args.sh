@@ -18,10 +18,10 @@ preset_folder() {
 read_preset_option() {
     local OPTIND option
     preset=default
-    while getopts "p:" option; do
+    while getopts ":p:" option; do
         case $option in
         p) preset=$OPTARG ;;
-        *) usage >&2; exit 2 ;;
+        *) bad_option "$option" ;;
         esac
     done
     shift $((OPTIND - 1))
@@ -34,6 +34,17 @@ bad_argument() {
     echo "$(basename "$0" .sh): $*" >&2
     usage >&2
     exit 2
+}
+
+# bad_option <getopts' option>: for a getopts loop whose option list starts with ":" (so that
+# getopts itself says nothing): an option given without its value, or one the script does not
+# have, named in one line; then the usage and status 2.
+bad_option() {
+    if [ "$1" = ":" ]; then
+        bad_argument "-$OPTARG needs a value"
+    else
+        bad_argument "-$OPTARG: no such option"
+    fi
 }
 
 # is_number <text>: a number of seconds from 0 up, such as 0, 12 or 12.5.
@@ -55,6 +66,13 @@ is_size_in() {
         is_whole_in "$side" "$2" "$3" || return 1
         [ "${4:-}" != even ] || [ $((10#$side % 2)) -eq 0 ] || return 1
     done
+}
+
+# plain_size <WIDTHxHEIGHT>: the size that is_size_in passed, as the display and the file names
+# spell it (0320x0180 is 320x180).
+plain_size() {
+    [[ $1 =~ ^([0-9]+)x([0-9]+)$ ]]
+    echo "$((10#${BASH_REMATCH[1]}))x$((10#${BASH_REMATCH[2]}))"
 }
 
 # plain_path <path>: the path as every program reads it as a file, never as an option: a

@@ -31,3 +31,13 @@ fail_later() {
 finish() {
     [ "$report_failures" -eq 0 ] || fail "$report_failures check(s) failed"
 }
+
+# printable: standard input as it may go to a terminal, for text that quotes a file's bytes as
+# they are (a compiler's messages about a scene): a control character but tab and line break as
+# "?", a byte that is not UTF-8 as U+FFFD.
+printable() {
+    python3 -c 'import re, sys
+for line in sys.stdin.buffer:
+    text = re.sub("[\x00-\x08\x0b-\x1f\x7f-\x9f]", "?", line.decode("utf-8", "replace"))
+    sys.stdout.buffer.write(text.encode("utf-8"))'
+}

@@ -28,6 +28,7 @@ AssetFile readAssetFile(const std::string &path, std::uintmax_t maxBytes)
     }
     if (size > maxBytes) {
         asset.status = AssetStatus::tooLarge;
+        asset.size = size;
         return asset;
     }
     std::ifstream file(path, std::ios::binary);
@@ -47,6 +48,7 @@ AssetFile readAssetFile(const std::string &path, std::uintmax_t maxBytes)
         return asset;
     }
     if (asset.bytes.size() > maxBytes) {
+        asset.size = asset.bytes.size();
         asset.bytes.clear();
         asset.status = AssetStatus::tooLarge;
         return asset;

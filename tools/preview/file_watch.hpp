@@ -20,6 +20,7 @@ enum class AssetStatus {
 struct AssetFile {
     AssetStatus status = AssetStatus::missing;
     std::string bytes;
+    std::uintmax_t size = 0;  // the file's size where it is too large
 };
 
 // Reads a whole file, through the demo's own check of which paths may be opened, so a FIFO

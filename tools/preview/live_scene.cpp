@@ -103,7 +103,7 @@ void loadLiveScene(LiveScene &live, const AssetFile &file, float nextFrameSecond
     case AssetStatus::notRegular:
         return refuse(live, "is not a regular file (a folder, a pipe or a device)");
     case AssetStatus::tooLarge:
-        return refuse(live, "is too large for a scene");
+        return refuse(live, sceneSizeProblem(file.size));
     case AssetStatus::unreadable:
         return refuse(live, "cannot be read");
     }

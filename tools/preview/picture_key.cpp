@@ -2,11 +2,9 @@
 // preview's callback stands in front of raylib's, keeps F12 and passes every other key on.
 #include "picture_key.hpp"
 
-#include <GLFW/glfw3.h>
+#include <string>
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <GLFW/glfw3.h>
 
 #include "raylib.h"
 #include "rlgl.h"
@@ -36,6 +34,11 @@ void takeOverPictureKey()
     if (window != nullptr) raylibKeyCallback = glfwSetKeyCallback(window, keepPictureKey);
 }
 
+bool pictureKeyWaiting()
+{
+    return picturePressed;
+}
+
 bool pictureKeyPressed()
 {
     const bool pressed = picturePressed;
@@ -43,30 +46,19 @@ bool pictureKeyPressed()
     return pressed;
 }
 
-std::string freePicturePath(const std::string &folder, const std::string &sceneName, long frame)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder, error)) return "";
-    for (int copy = 1; copy < 1000; copy++) {
-        char name[96];
-        if (copy == 1) std::snprintf(name, sizeof name, "%s-frame%06ld.png", sceneName.c_str(), frame);
-        if (copy > 1) std::snprintf(name, sizeof name, "%s-frame%06ld-%d.png", sceneName.c_str(), frame, copy);
-        const std::filesystem::path path = std::filesystem::path(folder) / name;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return path.string();
-    }
-    return "";
-}
-
-bool saveScreenPicture(const std::string &path)
+SavedPicture saveScreenPicture(const std::string &folder, const std::string &sceneName, long frame)
 {
     rlDrawRenderBatchActive();
     const int width = GetRenderWidth();
     const int height = GetRenderHeight();
     unsigned char *pixels = rlReadScreenPixels(width, height);
-    if (pixels == nullptr) return false;
+    if (pixels == nullptr) return {"", "cannot read the picture back"};
     const Image picture = {pixels, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
-    const bool saved = ExportImage(picture, path.c_str());
+    int size = 0;
+    unsigned char *png = ExportImageToMemory(picture, ".png", &size);
     MemFree(pixels);
-    return saved;
+    if (png == nullptr || size <= 0) return {"", "cannot make the PNG"};
+    const std::string bytes(reinterpret_cast<const char *>(png), static_cast<size_t>(size));
+    MemFree(png);
+    return savePicture(folder, sceneName, frame, bytes);
 }

@@ -5,16 +5,17 @@
 
 #include <string>
 
+#include "picture_file.hpp"
+
 // Takes F12 out of the key presses raylib sees; call once after InitWindow.
 void takeOverPictureKey();
 
 // Whether F12 was pressed since the last call.
 bool pictureKeyPressed();
 
-// A free path for a picture of the scene at a frame, in folder (made if need be), named
-// beam2-frame000123.png and never the path of a file already there; "" where none can be made.
-std::string freePicturePath(const std::string &folder, const std::string &sceneName, long frame);
+// Whether F12 was pressed and not yet asked for (pictureKeyPressed then says so).
+bool pictureKeyWaiting();
 
-// Saves what is drawn on the screen so far, at the window's size, as a PNG; between BeginDrawing
-// and EndDrawing, before the overlay.
-bool saveScreenPicture(const std::string &path);
+// Saves what is drawn on the screen so far, at the window's size, as savePicture does; between
+// BeginDrawing and EndDrawing, before the overlay.
+SavedPicture saveScreenPicture(const std::string &folder, const std::string &sceneName, long frame);

@@ -5,6 +5,7 @@
 // sfx/ambient.mp3 (default: the working folder), which it follows by its path. Needs raylib
 // with OpenGL 3.3.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +24,12 @@
 #include "raylib.h"
 #include "raylib_log.hpp"
 #include "rlgl.h"
+#include "scene_rules.hpp"
 #include "standard_streams.hpp"
+#include "window_refresh.hpp"
 
-// The largest files taken: a scene is a page of text, the track a few megabytes.
-constexpr std::uintmax_t sceneMostBytes = 1u << 20;
+// The largest track taken, a few megabytes as a rule; a scene is taken up to the size the demo
+// reads (the scene rules' sceneMostBytes).
 constexpr std::uintmax_t trackMostBytes = 256u << 20;
 // How often the files are looked at, in seconds.
 constexpr double pollSeconds = 0.1;
@@ -46,6 +49,22 @@ struct Playback {
     bool playing = true;
     long startFrame = 0;
     double startSeconds = 0.0;  // GetTime() at startFrame
+};
+
+// What the picture on screen comes from, besides the scenes' frame: while it holds and the
+// preview is paused, the picture is not drawn again and the preview waits for input and files.
+struct ShownPicture {
+    long frame = -1;
+    bool playing = false;
+    bool barShown = false;
+    int width = 0;
+    int height = 0;
+    bool noticeShown = false;
+    bool settling = false;  // a scene's drawing size is still being found
+    long changes = 0;       // files taken and the folder gone or back, so far
+    Vector2 mouse = {};
+    int mouseButtons = 0;
+    float wheel = 0.0f;
 };
 
 // Everything the preview holds while it runs.
@@ -71,6 +90,8 @@ struct Preview {
     std::string picturesFolder;        // where F12 saves, a folder of the scene folder's
     std::string pictureNotice;         // what the last F12 came to, on screen for a while
     double pictureNoticeUntil = 0.0;
+    long fileChanges = 0;  // files taken and the folder gone or back, so far
+    ShownPicture shown;    // what the picture on screen was drawn from
 };
 
 static void printUsage(std::FILE *stream)
@@ -140,9 +161,14 @@ static void fitWindow()
                       static_cast<int>(corner.y) + (monitorHeight - height) / 2);
 }
 
+// One line on standard error; a control character in it (a line break in a folder's name, a
+// compiler quoting a scene's bytes) is printed as "?", so that each message stays one line.
 static void say(const std::string &line)
 {
-    std::fprintf(stderr, "morvask-preview: %s\n", line.c_str());
+    std::string shown = line;
+    for (char &c : shown)
+        if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
+    std::fprintf(stderr, "morvask-preview: %s\n", shown.c_str());
 }
 
 static std::string folderGoneMessage(const Preview &preview)
@@ -199,20 +225,29 @@ static void takeSavedFiles(Preview &preview)
 {
     if (GetTime() - preview.lastPoll < pollSeconds) return;
     preview.lastPoll = GetTime();
-    if (!followFolder(preview)) return;
+    const bool wasGone = preview.folderGone;
+    const bool there = followFolder(preview);
+    if (preview.folderGone != wasGone) preview.fileChanges++;
+    if (!there) return;
+    // One file at most each frame: a load stalls the loop (a scene is compiled and probed, the
+    // track decoded and sought), and the frame that ends between two loads answers Escape and
+    // the other keys. The rest are looked at again on the next frame.
     bool loaded = false;
-    for (int i = 0; i < 2; i++) {
+    for (int i = 0; i < 2 && !loaded; i++) {
         if (!pollWatchedFile(preview.sceneFiles[i], GetTime())) continue;
         loadLiveScene(preview.scenes[i], preview.sceneFiles[i].taken, preview.frameSeconds);
         reportScene(preview.scenes[i]);
         loaded = true;
     }
-    if (pollWatchedFile(preview.trackFile, GetTime())) {
+    if (!loaded && pollWatchedFile(preview.trackFile, GetTime())) {
         loadLiveTrack(preview.track, preview.trackFile.taken, preview.soundDevice);
         reportTrack(preview.track);
         loaded = true;
     }
-    if (loaded) moveTo(preview, preview.position.frame, preview.playback.playing);
+    if (!loaded) return;
+    moveTo(preview, preview.position.frame, preview.playback.playing);
+    preview.fileChanges++;
+    preview.lastPoll = GetTime() - pollSeconds;
 }
 
 // Keys, from raylib's queue of presses, so that a key released within the frame it was pressed
@@ -325,9 +360,9 @@ static std::string smallerMessage(const LiveScene &live, int width, int height)
 // F12: the picture as drawn so far, without the overlay; said on standard error and on screen.
 static void savePicture(Preview &preview, const std::string &sceneName)
 {
-    const std::string path = freePicturePath(preview.picturesFolder, sceneName, preview.position.frame);
-    const bool saved = !path.empty() && saveScreenPicture(path);
-    preview.pictureNotice = saved ? "F12: saved " + path : "F12: cannot save a picture in " + preview.picturesFolder;
+    const SavedPicture saved = saveScreenPicture(preview.picturesFolder, sceneName, preview.position.frame);
+    preview.pictureNotice =
+        saved.path.empty() ? "F12: cannot save a picture: " + saved.problem : "F12: saved " + saved.path;
     preview.pictureNoticeUntil = GetTime() + 5.0;
     say(preview.pictureNotice);
 }
@@ -387,6 +422,49 @@ static void drawPreview(Preview &preview)
     EndDrawing();
 }
 
+static ShownPicture shownPicture(const Preview &preview)
+{
+    ShownPicture shown;
+    shown.frame = preview.position.frame;
+    shown.playing = preview.playback.playing;
+    shown.barShown = preview.barShown;
+    shown.width = GetScreenWidth();
+    shown.height = GetScreenHeight();
+    shown.noticeShown = GetTime() < preview.pictureNoticeUntil;
+    const bool secondScene = previewFrameAt(preview.position, preview.frameSeconds).showsSecondScene;
+    shown.settling = preview.scenes[secondScene ? 1 : 0].keptFrames < 3;
+    shown.changes = preview.fileChanges;
+    shown.mouse = GetMousePosition();
+    for (int button = MOUSE_BUTTON_LEFT; button <= MOUSE_BUTTON_MIDDLE; button++)
+        if (IsMouseButtonDown(button)) shown.mouseButtons |= 1 << button;
+    shown.wheel = GetMouseWheelMove();
+    return shown;
+}
+
+static bool samePicture(const ShownPicture &a, const ShownPicture &b)
+{
+    return a.frame == b.frame && a.playing == b.playing && a.barShown == b.barShown && a.width == b.width &&
+           a.height == b.height && a.noticeShown == b.noticeShown && !a.settling && !b.settling &&
+           a.changes == b.changes && a.mouse.x == b.mouse.x && a.mouse.y == b.mouse.y &&
+           a.mouseButtons == b.mouseButtons && a.wheel == 0.0f && b.wheel == 0.0f;
+}
+
+// The frame drawn, unless the preview is paused, nothing its picture comes from has changed since
+// it was last drawn and the window has not lost it: then it waits a frame's time for input and
+// files instead, drawing nothing, so that a paused preview leaves the processor idle.
+static void drawPreviewIfChanged(Preview &preview)
+{
+    const ShownPicture shown = shownPicture(preview);
+    const bool refresh = windowRefreshAsked();
+    if (!preview.playback.playing && !pictureKeyWaiting() && !refresh && samePicture(shown, preview.shown)) {
+        WaitTime(preview.frameSeconds);
+        PollInputEvents();
+        return;
+    }
+    drawPreview(preview);
+    preview.shown = shown;
+}
+
 int main(int argc, char **argv)
 {
     safeguardStandardStreams();
@@ -422,6 +500,7 @@ int main(int argc, char **argv)
         return 1;
     }
     takeOverPictureKey();
+    followWindowRefresh();
     fitWindow();
     SetWindowMinSize(320, 180);
     ClearWindowState(FLAG_WINDOW_HIDDEN);
@@ -458,7 +537,7 @@ int main(int argc, char **argv)
         takeSavedFiles(preview);
         followKeys(preview);
         playOn(preview);
-        drawPreview(preview);
+        drawPreviewIfChanged(preview);
     }
 
     if (preview.smallTarget.id != 0) UnloadRenderTexture(preview.smallTarget);

@@ -3,8 +3,11 @@
 // frames. Hand-written rather than with std::regex, whose matching recurses on long input.
 #include "scene_rules.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -40,6 +43,38 @@ bool isWordCharacter(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+bool isDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// A number begins with a digit, or with a point before one (".5").
+bool startsNumber(const std::string &text, size_t i)
+{
+    return isDigit(text[i]) || (text[i] == '.' && i + 1 < text.size() && isDigit(text[i + 1]));
+}
+
+// Past a GLSL number such as 12, 0x1F, 4u, 1.5, .5, 2., 1e5, 1.5e-3 or 1.0f, as one word.
+size_t pastNumber(const std::string &text, size_t i)
+{
+    const auto at = [&](size_t k) { return k < text.size() ? text[k] : '\0'; };
+    if (at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X')) {
+        i += 2;
+        while (isWordCharacter(at(i))) i++;
+        return i;
+    }
+    while (isDigit(at(i))) i++;
+    if (at(i) == '.') i++;
+    while (isDigit(at(i))) i++;
+    if ((at(i) == 'e' || at(i) == 'E') &&
+        (isDigit(at(i + 1)) || ((at(i + 1) == '+' || at(i + 1) == '-') && isDigit(at(i + 2))))) {
+        i += 2;
+        while (isDigit(at(i))) i++;
+    }
+    while (isWordCharacter(at(i))) i++;  // a suffix: u, f, lf
+    return i;
+}
+
 // Words (names, numbers) and single punctuation characters; preprocessor lines left out.
 std::vector<Token> tokens(const std::string &text)
 {
@@ -57,6 +92,11 @@ std::vector<Token> tokens(const std::string &text)
             i++;
         } else if (c == '#' && lineStart) {
             while (i < text.size() && text[i] != '\n') i++;
+        } else if (startsNumber(text, i)) {
+            const size_t start = i;
+            i = pastNumber(text, i);
+            found.push_back({text.substr(start, i - start), start, line});
+            lineStart = false;
         } else if (isWordCharacter(c)) {
             const size_t start = i;
             while (i < text.size() && isWordCharacter(text[i])) i++;
@@ -80,7 +120,9 @@ std::string squeezedText(const std::string &text, const std::vector<Token> &word
     for (size_t i = words[first].offset; i < end; i++) {
         const bool space = std::isspace(static_cast<unsigned char>(text[i])) != 0;
         if (space && (squeezed.empty() || squeezed.back() == ' ')) continue;
-        squeezed += space ? ' ' : text[i];
+        // A control character goes out as "?": what the rules say is printed and drawn as it is.
+        const bool control = std::iscntrl(static_cast<unsigned char>(text[i])) != 0;
+        squeezed += space ? ' ' : control ? '?' : text[i];
     }
     while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
     return squeezed;
@@ -93,20 +135,27 @@ bool isPrecision(const std::string &word)
 
 bool isNumber(const std::string &word)
 {
-    return !word.empty() && std::isdigit(static_cast<unsigned char>(word[0]));
+    return !word.empty() && startsNumber(word, 0);
 }
 
-// The index just past the bracket that closes the one at open, or words.size() if none does.
-size_t pastClosing(const std::vector<Token> &words, size_t open)
+// The index of the bracket that closes the one at open, or words.size() if none does.
+size_t closingOf(const std::vector<Token> &words, size_t open)
 {
     const std::string opening = words[open].text;
     const std::string closing = opening == "(" ? ")" : opening == "[" ? "]" : "}";
     int depth = 0;
     for (size_t i = open; i < words.size(); i++) {
         if (words[i].text == opening) depth++;
-        if (words[i].text == closing && --depth == 0) return i + 1;
+        if (words[i].text == closing && --depth == 0) return i;
     }
     return words.size();
+}
+
+// The index just past the bracket that closes the one at open, or words.size() if none does.
+size_t pastClosing(const std::vector<Token> &words, size_t open)
+{
+    const size_t closing = closingOf(words, open);
+    return closing < words.size() ? closing + 1 : closing;
 }
 
 struct Declaration {
@@ -171,7 +220,7 @@ std::string versionLine(const std::string &text)
         for (char c : line.substr(i + 7)) {
             const bool space = c == ' ' || c == '\t' || c == '\r';
             if (space && (version.empty() || version.back() == ' ')) continue;
-            version += space ? ' ' : c;
+            version += space ? ' ' : std::iscntrl(static_cast<unsigned char>(c)) ? '?' : c;
         }
         if (!version.empty() && version.back() == ' ') version.pop_back();
         return version.empty() ? "?" : version;
@@ -179,26 +228,123 @@ std::string versionLine(const std::string &text)
     return "";
 }
 
-// Words in [first, last) that make a value fixed when the scene is compiled: numbers, constants
-// already found, arithmetic and casts.
-bool isFixed(const std::vector<Token> &words, size_t first, size_t last, const std::vector<std::string> &constants)
+// A value fixed when the scene is compiled; integer where GLSL's arithmetic is (an int divided by
+// an int drops the fraction).
+struct FixedValue {
+    double value = 0.0;
+    bool integer = false;
+};
+
+struct Constant {
+    std::string name;
+    FixedValue value;
+};
+
+bool isName(const std::string &word)
 {
-    if (first >= last) return false;
-    for (size_t i = first; i < last; i++) {
-        const std::string &word = words[i].text;
-        if (isNumber(word) || word == "int" || word == "uint" || word == "float") continue;
-        if (word.size() == 1 && std::string("+-*/().").find(word) != std::string::npos) continue;
-        bool constant = false;
-        for (const std::string &name : constants) constant = constant || name == word;
-        if (!constant) return false;
-    }
-    return true;
+    return !word.empty() && (std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_');
 }
 
-// Names declared "const int|uint|float NAME = VALUE;" with a fixed value.
-std::vector<std::string> constantNames(const std::vector<Token> &words)
+// Works out [at, last) as a fixed value by recursive descent: numbers, constants already found,
+// + - * /, parentheses and the casts int(), uint() and float(). Anything else leaves ok false.
+struct FixedReader {
+    const std::vector<Token> &words;
+    const std::vector<Constant> &constants;
+    size_t at;
+    size_t last;
+    bool ok = true;
+
+    bool next(const char *word) const
+    {
+        return at < last && words[at].text == word;
+    }
+
+    FixedValue fail()
+    {
+        ok = false;
+        return {};
+    }
+
+    FixedValue number(const std::string &word)
+    {
+        const bool hex = word.size() > 1 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+        const bool integer = hex || word.find_first_of(".eEfF") == std::string::npos;
+        return {hex ? static_cast<double>(std::strtoull(word.c_str(), nullptr, 16))
+                    : std::strtod(word.c_str(), nullptr),
+                integer};
+    }
+
+    FixedValue primary()
+    {
+        if (at >= last) return fail();
+        const std::string &word = words[at++].text;
+        if (isNumber(word)) return number(word);
+        if (word == "(") {
+            const FixedValue inside = sum();
+            if (!next(")")) return fail();
+            at++;
+            return inside;
+        }
+        if ((word == "int" || word == "uint" || word == "float") && next("(")) {
+            const FixedValue cast = primary();
+            if (word == "float") return {cast.value, false};
+            return {std::trunc(cast.value), true};
+        }
+        for (const Constant &constant : constants)
+            if (constant.name == word) return constant.value;
+        return fail();
+    }
+
+    FixedValue unary()
+    {
+        if (next("-") || next("+")) {
+            const bool minus = words[at++].text == "-";
+            const FixedValue value = unary();
+            return {minus ? -value.value : value.value, value.integer};
+        }
+        return primary();
+    }
+
+    FixedValue product()
+    {
+        FixedValue value = unary();
+        while (ok && (next("*") || next("/"))) {
+            const bool divide = words[at++].text == "/";
+            const FixedValue right = unary();
+            const bool integer = value.integer && right.integer;
+            if (divide && right.value == 0.0) return fail();
+            const double result = divide ? value.value / right.value : value.value * right.value;
+            value = {integer && divide ? std::trunc(result) : result, integer};
+        }
+        return value;
+    }
+
+    FixedValue sum()
+    {
+        FixedValue value = product();
+        while (ok && (next("+") || next("-"))) {
+            const bool minus = words[at++].text == "-";
+            const FixedValue right = product();
+            value = {minus ? value.value - right.value : value.value + right.value, value.integer && right.integer};
+        }
+        return value;
+    }
+};
+
+// Whether [first, last) is a fixed value, and which.
+bool fixedValue(const std::vector<Token> &words, size_t first, size_t last, const std::vector<Constant> &constants,
+                FixedValue &value)
 {
-    std::vector<std::string> names;
+    if (first >= last) return false;
+    FixedReader reader{words, constants, first, last};
+    value = reader.sum();
+    return reader.ok && reader.at == last;
+}
+
+// Names declared "const int|uint|float NAME = VALUE;" with a fixed value, and their values.
+std::vector<Constant> constantValues(const std::vector<Token> &words)
+{
+    std::vector<Constant> constants;
     for (size_t i = 0; i + 4 < words.size(); i++) {
         if (words[i].text != "const") continue;
         size_t j = i + 1;
@@ -208,62 +354,314 @@ std::vector<std::string> constantNames(const std::vector<Token> &words)
         if ((type != "int" && type != "uint" && type != "float") || words[j + 2].text != "=") continue;
         size_t end = j + 3;
         while (end < words.size() && words[end].text != ";") end++;
-        if (isFixed(words, j + 3, end, names)) names.push_back(words[j + 1].text);
+        FixedValue value;
+        if (fixedValue(words, j + 3, end, constants, value)) constants.push_back({words[j + 1].text, value});
     }
-    return names;
+    return constants;
 }
 
-// Whether [first, last) is the comparison of the counter with a fixed limit, either way round.
-bool comparesToFixed(const std::vector<Token> &words, size_t first, size_t last, const std::string &counter,
-                     const std::vector<std::string> &constants)
+// A loop as the rules read it: its keyword, its condition, a for loop's step, and its body (the
+// block, or the one statement, that it repeats).
+struct Loop {
+    size_t keyword = 0;
+    size_t conditionFirst = 0;
+    size_t conditionLast = 0;
+    size_t stepFirst = 0;
+    size_t stepLast = 0;
+    size_t bodyFirst = 0;
+    size_t bodyLast = 0;
+    std::string head;       // as the findings name it
+    bool finished = false;  // its head and, for a do loop, its closing while are all there
+    // A for loop that counts one counter to a fixed limit by fixed steps: its rounds, or
+    // endless with why.
+    bool fixedBound = false;
+    bool endless = false;
+    double rounds = 0.0;
+    std::string why;
+};
+
+// Past one statement from first: to its ";" (included), or to the "}" that closes the block
+// around it (excluded).
+size_t pastStatement(const std::vector<Token> &words, size_t first)
 {
-    // The operator: < <= > >= or !=, as one or two words.
-    for (size_t i = first; i < last; i++) {
+    if (first < words.size() && words[first].text == "{") return pastClosing(words, first);
+    int depth = 0;
+    for (size_t i = first; i < words.size(); i++) {
         const std::string &word = words[i].text;
-        const bool twoWords = i + 1 < last && words[i + 1].text == "=";
-        if (word != "<" && word != ">" && !(word == "!" && twoWords)) continue;
-        const size_t afterOperator = twoWords ? i + 2 : i + 1;
-        const bool counterFirst = i == first + 1 && words[first].text == counter;
-        const bool counterLast = afterOperator + 1 == last && words[last - 1].text == counter;
-        if (counterFirst) return isFixed(words, afterOperator, last, constants);
-        if (counterLast) return isFixed(words, first, i, constants);
-        return false;
+        if (word == "(" || word == "[" || word == "{") depth++;
+        if (word == ")" || word == "]" || word == "}") {
+            if (depth == 0) return i;
+            depth--;
+        }
+        if (word == ";" && depth == 0) return i + 1;
     }
-    return false;
+    return words.size();
 }
 
-// Whether [first, last) steps the counter by a fixed amount: ++i, --i, i++, i--, i += N, i -= N.
-bool stepsByFixed(const std::vector<Token> &words, size_t first, size_t last, const std::string &counter,
-                  const std::vector<std::string> &constants)
+// The counter's comparison, read as "counter OP bound" whichever side the counter is on.
+bool holds(double counter, const std::string &op, double bound)
 {
-    const auto at = [&](size_t i) { return i < last ? words[i].text : std::string(); };
-    const bool sign = at(first) == "+" || at(first) == "-";
-    if (last - first == 3 && sign && at(first + 1) == at(first) && at(first + 2) == counter) return true;
-    const bool signAfter = at(first + 1) == "+" || at(first + 1) == "-";
-    if (last - first == 3 && at(first) == counter && signAfter && at(first + 2) == at(first + 1)) return true;
-    return at(first) == counter && signAfter && at(first + 2) == "=" && isFixed(words, first + 3, last, constants);
+    if (op == "<") return counter < bound;
+    if (op == "<=") return counter <= bound;
+    if (op == ">") return counter > bound;
+    if (op == ">=") return counter >= bound;
+    return counter != bound;
 }
 
-// A for loop's head between its parentheses, "init; condition; step", counting one counter to a
-// fixed limit by fixed steps.
-bool countsToFixedBound(const std::vector<Token> &words, size_t first, size_t last,
-                        const std::vector<std::string> &constants)
+std::string flipped(const std::string &op)
+{
+    if (op == "<") return ">";
+    if (op == "<=") return ">=";
+    if (op == ">") return "<";
+    if (op == ">=") return "<=";
+    return op;
+}
+
+std::string numberText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+// A for loop's head, "init; condition; step" between its parentheses: whether it counts one
+// counter from a fixed value against a fixed limit by fixed steps, and if so how many rounds
+// that makes, or why it never ends.
+void countRounds(const std::string &text, const std::vector<Token> &words, size_t first, size_t last,
+                 const std::vector<Constant> &constants, Loop &loop)
 {
     size_t semicolons[2] = {0, 0};
     int found = 0;
     for (size_t i = first; i < last; i++) {
         if (words[i].text != ";") continue;
-        if (found == 2) return false;
+        if (found == 2) return;
         semicolons[found++] = i;
     }
-    if (found != 2) return false;
+    if (found != 2) return;
+    // The counter and where it starts.
     size_t i = first;
     if (i < semicolons[0] && (words[i].text == "int" || words[i].text == "uint" || words[i].text == "float")) i++;
-    if (i + 2 > semicolons[0] || words[i + 1].text != "=") return false;
+    if (i + 2 > semicolons[0] || words[i + 1].text != "=") return;
     const std::string counter = words[i].text;
-    return isFixed(words, i + 2, semicolons[0], constants) &&
-           comparesToFixed(words, semicolons[0] + 1, semicolons[1], counter, constants) &&
-           stepsByFixed(words, semicolons[1] + 1, last, counter, constants);
+    FixedValue from;
+    if (!fixedValue(words, i + 2, semicolons[0], constants, from)) return;
+    // The comparison: < <= > >= or !=, as one or two words, the counter on either side.
+    std::string op;
+    FixedValue bound;
+    for (size_t k = semicolons[0] + 1; k < semicolons[1] && op.empty(); k++) {
+        const std::string &word = words[k].text;
+        const bool twoWords = k + 1 < semicolons[1] && words[k + 1].text == "=";
+        if (word != "<" && word != ">" && !(word == "!" && twoWords)) continue;
+        const size_t afterOperator = twoWords ? k + 2 : k + 1;
+        if (k == semicolons[0] + 2 && words[semicolons[0] + 1].text == counter &&
+            fixedValue(words, afterOperator, semicolons[1], constants, bound)) {
+            op = word + (twoWords ? "=" : "");
+        } else if (afterOperator + 1 == semicolons[1] && words[semicolons[1] - 1].text == counter &&
+                   fixedValue(words, semicolons[0] + 1, k, constants, bound)) {
+            op = flipped(word + (twoWords ? "=" : ""));
+        } else {
+            return;
+        }
+    }
+    if (op.empty()) return;
+    // The step: ++i, --i, i++, i--, i += N or i -= N.
+    const size_t step = semicolons[1] + 1;
+    const auto at = [&](size_t k) { return k < last ? words[k].text : std::string(); };
+    FixedValue by;
+    const bool sign = at(step) == "+" || at(step) == "-";
+    const bool signAfter = at(step + 1) == "+" || at(step + 1) == "-";
+    if (last - step == 3 && sign && at(step + 1) == at(step) && at(step + 2) == counter) {
+        by = {at(step) == "+" ? 1.0 : -1.0, true};
+    } else if (last - step == 3 && at(step) == counter && signAfter && at(step + 2) == at(step + 1)) {
+        by = {at(step + 1) == "+" ? 1.0 : -1.0, true};
+    } else if (at(step) == counter && signAfter && at(step + 2) == "=" &&
+               fixedValue(words, step + 3, last, constants, by)) {
+        if (at(step + 1) == "-") by.value = -by.value;
+    } else {
+        return;
+    }
+    loop.fixedBound = true;
+    const std::string moves = "(" + squeezedText(text, words, step, last) + " against " +
+                              squeezedText(text, words, semicolons[0] + 1, semicolons[1]) + ")";
+    if (!holds(from.value, op, bound.value)) return;  // no round at all
+    const double distance = bound.value - from.value;
+    if (by.value == 0.0) {
+        loop.endless = true;
+        loop.why = "its counter " + counter + " never moves " + moves;
+    } else if (op == "!=") {
+        const double steps = distance / by.value;
+        if (from.integer && bound.integer && by.integer && steps >= 0.0 && steps == std::floor(steps)) {
+            loop.rounds = steps;
+        } else {
+            loop.endless = true;
+            loop.why = "its counter " + counter + " never meets its bound " + moves;
+        }
+    } else if ((op[0] == '<') != (by.value > 0.0)) {
+        loop.endless = true;
+        loop.why = "its counter " + counter + " moves away from its bound " + moves;
+    } else {
+        const double steps = distance / by.value;
+        loop.rounds = op.size() == 2 ? std::floor(steps) + 1.0 : std::ceil(steps);
+    }
+}
+
+// Names of the functions the scene defines ("TYPE NAME(...) {" at the top level).
+std::vector<std::string> functionNames(const std::vector<Token> &words)
+{
+    std::vector<std::string> names;
+    int depth = 0;
+    for (size_t i = 0; i + 1 < words.size(); i++) {
+        const std::string &word = words[i].text;
+        if (word == "{") depth++;
+        if (word == "}") depth--;
+        if (depth != 0 || !isName(word) || words[i + 1].text != "(" || i == 0 || !isName(words[i - 1].text)) continue;
+        const size_t end = pastClosing(words, i + 1);
+        if (end < words.size() && words[end].text == "{") names.push_back(word);
+    }
+    return names;
+}
+
+bool among(const std::vector<std::string> &names, const std::string &name)
+{
+    for (const std::string &each : names)
+        if (each == name) return true;
+    return false;
+}
+
+// The variable an assignment's target names, reading back from just before its operator over
+// members and indices (a.x, a[i].y).
+std::string targetBefore(const std::vector<Token> &words, size_t end, size_t first)
+{
+    size_t i = end;
+    while (i > first) {
+        const std::string &word = words[i - 1].text;
+        if (word == "]") {
+            int depth = 0;
+            while (i > first) {
+                const std::string &inside = words[--i].text;
+                if (inside == "]") depth++;
+                if (inside == "[" && --depth == 0) break;
+            }
+        } else if (i >= first + 2 && words[i - 2].text == "." && isName(word)) {
+            i -= 2;
+        } else {
+            return isName(word) ? word : std::string();
+        }
+    }
+    return "";
+}
+
+// What [first, last) may change: the targets of assignments and of ++ and --, and the names
+// handed to a function whole (an out parameter, as modf's, may change them).
+std::vector<std::string> changedNames(const std::vector<Token> &words, size_t first, size_t last)
+{
+    std::vector<std::string> changed;
+    const auto at = [&](size_t k) { return k < last && k >= first ? words[k].text : std::string(); };
+    for (size_t i = first; i < last; i++) {
+        const std::string &word = words[i].text;
+        if (word == "=" && at(i + 1) != "=" && i > first) {
+            const std::string before = at(i - 1);
+            if (before == "=" || before == "!") continue;
+            const bool shift = (before == "<" || before == ">") && at(i - 2) == before;
+            if ((before == "<" || before == ">") && !shift) continue;
+            const bool compound = before.size() == 1 && std::string("+-*/%&|^").find(before) != std::string::npos;
+            const size_t end = shift ? i - 2 : compound ? i - 1 : i;
+            changed.push_back(targetBefore(words, end, first));
+        } else if ((word == "+" || word == "-") && at(i + 1) == word) {
+            if (isName(at(i + 2))) changed.push_back(at(i + 2));
+            changed.push_back(targetBefore(words, i, first));
+            i++;
+        } else if (isName(word) && (at(i - 1) == "(" || at(i - 1) == ",") && (at(i + 1) == ")" || at(i + 1) == ",")) {
+            changed.push_back(word);
+        }
+    }
+    return changed;
+}
+
+// Whether a loop other than a counted one never ends: nothing in its body breaks out of it,
+// returns or discards, it calls none of the scene's own functions (which may change a global),
+// and its condition names nothing that its body or step changes, so that once the condition
+// holds it holds for ever.
+bool conditionNeverChanges(const std::vector<Token> &words, const Loop &loop, const std::vector<std::string> &functions)
+{
+    if (!loop.finished) return false;  // no compiler takes it, and there is nothing to judge but that
+    for (size_t i = loop.bodyFirst; i < loop.bodyLast; i++) {
+        const std::string &word = words[i].text;
+        if (word == "break" || word == "return" || word == "discard") return false;
+        if (among(functions, word) && i + 1 < words.size() && words[i + 1].text == "(") return false;
+    }
+    std::vector<std::string> changed = changedNames(words, loop.bodyFirst, loop.bodyLast);
+    for (const std::string &name : changedNames(words, loop.stepFirst, loop.stepLast)) changed.push_back(name);
+    for (size_t i = loop.conditionFirst; i < loop.conditionLast; i++) {
+        const std::string &word = words[i].text;
+        if (!isName(word) || word == "true" || word == "false") continue;
+        if (i > loop.conditionFirst && words[i - 1].text == ".") continue;  // a member or swizzle
+        const bool call = i + 1 < loop.conditionLast && words[i + 1].text == "(";
+        if (call && among(functions, word)) return false;
+        if (!call && among(changed, word)) return false;
+    }
+    return true;
+}
+
+// Every loop, in the order of the source: for, while and do loops.
+std::vector<Loop> findLoops(const std::string &text, const std::vector<Token> &words,
+                            const std::vector<Constant> &constants)
+{
+    std::vector<Loop> loops;
+    std::vector<size_t> doEnds;  // the while that closes a do loop belongs to it
+    for (size_t i = 0; i + 1 < words.size(); i++) {
+        const std::string &word = words[i].text;
+        Loop loop;
+        loop.keyword = i;
+        if (word == "do" && words[i + 1].text == "{") {
+            loop.bodyFirst = i + 1;
+            loop.bodyLast = pastClosing(words, i + 1);
+            const size_t end = loop.bodyLast;
+            if (end + 1 < words.size() && words[end].text == "while" && words[end + 1].text == "(" &&
+                closingOf(words, end + 1) < words.size()) {
+                doEnds.push_back(end);
+                loop.conditionFirst = end + 2;
+                loop.conditionLast = closingOf(words, end + 1);
+                loop.finished = true;
+            }
+            loop.head = "do { ... } while (" + squeezedText(text, words, loop.conditionFirst, loop.conditionLast) + ")";
+        } else if ((word == "while" || word == "for") && words[i + 1].text == "(") {
+            bool closesDo = false;
+            for (size_t end : doEnds) closesDo = closesDo || end == i;
+            if (closesDo) continue;
+            if (closingOf(words, i + 1) == words.size()) {
+                loop.head = word + " (" + squeezedText(text, words, i + 2, words.size());
+                loop.bodyFirst = loop.bodyLast = words.size();
+                loops.push_back(loop);
+                continue;
+            }
+            const size_t end = pastClosing(words, i + 1);
+            loop.head = word + " (" + squeezedText(text, words, i + 2, end - 1) + ")";
+            loop.finished = true;
+            loop.conditionFirst = i + 2;
+            loop.conditionLast = end - 1;
+            if (word == "for") {
+                // The condition and the step between the head's two semicolons.
+                size_t semicolons[2] = {end, end};
+                int found = 0;
+                for (size_t k = i + 2; k + 1 < end && found < 2; k++)
+                    if (words[k].text == ";") semicolons[found++] = k;
+                if (found == 2) {
+                    loop.conditionFirst = semicolons[0] + 1;
+                    loop.conditionLast = semicolons[1];
+                    loop.stepFirst = semicolons[1] + 1;
+                    loop.stepLast = end - 1;
+                }
+                countRounds(text, words, i + 2, end - 1, constants, loop);
+            }
+            loop.bodyFirst = end;
+            loop.bodyLast = pastStatement(words, end);
+        } else {
+            continue;
+        }
+        loops.push_back(loop);
+    }
+    return loops;
 }
 
 std::string lineOf(const Token &word)
@@ -271,36 +669,58 @@ std::string lineOf(const Token &word)
     return "line " + std::to_string(word.line);
 }
 
-// A finding for each while and do loop, and each for loop that does not count to a fixed bound.
+// What a loop that runs long does, wherever the scene is drawn.
+const std::string loopRisk =
+    "a frame lasts as long as its loops run: on a GPU the driver may reset after a few seconds and a browser "
+    "tab may freeze; Mesa's software renderer (llvmpipe) stops every loop after 65535 rounds, so a picture "
+    "drawn with it shows the loop cut short";
+
+// A finding for each loop that never ends, has no fixed bound, or runs more rounds in all than a
+// frame has room for (once for a nest of loops, at the loop where the rounds pass the limit).
 void addLoopFindings(const std::string &text, const std::vector<Token> &words, std::vector<SceneFinding> &findings)
 {
-    const std::vector<std::string> constants = constantNames(words);
-    std::vector<size_t> doEnds;  // the while that closes a do loop belongs to it
+    const std::vector<Loop> loops = findLoops(text, words, constantValues(words));
+    const std::vector<std::string> functions = functionNames(words);
+    std::vector<double> totals(loops.size(), 0.0);  // rounds with the loops around, for counted loops
     bool anyFound = false;
-    for (size_t i = 0; i + 1 < words.size(); i++) {
-        const std::string &word = words[i].text;
-        std::string head;
-        if (word == "do" && words[i + 1].text == "{") {
-            const size_t end = pastClosing(words, i + 1);
-            if (end < words.size() && words[end].text == "while") doEnds.push_back(end);
-            head = "do { ... } while (...)";
-        } else if ((word == "while" || word == "for") && words[i + 1].text == "(") {
-            bool closesDo = false;
-            for (size_t end : doEnds) closesDo = closesDo || end == i;
-            if (closesDo) continue;
-            const size_t end = pastClosing(words, i + 1);
-            if (word == "for" && countsToFixedBound(words, i + 2, end - 1, constants)) continue;
-            head = word + " (" + squeezedText(text, words, i + 2, end - 1) + ")";
-        } else {
+    for (size_t n = 0; n < loops.size(); n++) {
+        const Loop &loop = loops[n];
+        const std::string where = lineOf(words[loop.keyword]) + ": the loop " + loop.head;
+        if (loop.endless || (!loop.fixedBound && conditionNeverChanges(words, loop, functions))) {
+            const std::string why = loop.endless
+                                        ? loop.why
+                                        : "its condition depends on nothing the loop changes, and nothing in it "
+                                          "breaks out";
+            findings.push_back({RuleVerdict::warning,
+                                where + " never ends: " + why + "; " + loopRisk + "; make it count to a bound", true});
+            anyFound = true;
             continue;
         }
-        anyFound = true;
+        if (!loop.fixedBound) {
+            findings.push_back({RuleVerdict::warning,
+                                where + " has no fixed bound the checker can see: if it runs long, " + loopRisk +
+                                    "; count to a number or a constant",
+                                true});
+            anyFound = true;
+            continue;
+        }
+        // The counted loops around this one, and their rounds.
+        double around = 1.0;
+        for (size_t m = 0; m < n; m++) {
+            const Loop &outer = loops[m];
+            const bool inside = outer.bodyFirst <= loop.keyword && loop.keyword < outer.bodyLast;
+            if (inside && outer.fixedBound && !outer.endless) around = totals[m];
+        }
+        totals[n] = around * loop.rounds;
+        if (totals[n] <= static_cast<double>(loopMostRounds) || around > static_cast<double>(loopMostRounds)) continue;
+        const std::string nested =
+            around > 1.0 ? ", " + numberText(totals[n]) + " with the loops around it (their rounds multiplied)" : "";
         findings.push_back({RuleVerdict::warning,
-                            lineOf(words[i]) + ": the loop " + head +
-                                " has no fixed bound the checker can see: a GPU runs it as long as it takes, and a "
-                                "driver that waits too long resets (the software renderer gives up early, so the "
-                                "picture here does not show it); count to a number or a constant",
+                            where + " runs " + numberText(loop.rounds) + " rounds for each pixel" + nested +
+                                ", more than the " + numberText(static_cast<double>(loopMostRounds)) +
+                                " a frame has room for: " + loopRisk + "; count to fewer",
                             true});
+        anyFound = true;
     }
     if (!anyFound) findings.push_back({RuleVerdict::fine, "every loop counts to a fixed bound"});
 }
@@ -384,12 +804,32 @@ std::string withoutGlslComments(const std::string &source)
     return withoutComments(source);
 }
 
+std::string sceneSizeProblem(std::uint64_t bytes)
+{
+    if (bytes <= sceneMostBytes) return "";
+    return "is too large for a scene: " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(sceneMostBytes) + " the demo reads (it shows the scene white)";
+}
+
 std::string sceneTextProblem(const std::string &source)
 {
+    const std::string size = sceneSizeProblem(source.size());
+    if (!size.empty()) return size;
     if (source.empty()) return "is empty";
+    if (source.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        return "begins with a byte-order mark (the bytes EF BB BF), which the compiler reads as text on line 1 "
+               "and refuses (the demo shows black): save it as UTF-8 without a byte-order mark";
+    }
+    if (source.compare(0, 2, "\xFF\xFE") == 0 || source.compare(0, 2, "\xFE\xFF") == 0) {
+        return "is UTF-16 text (it begins with a byte-order mark, the bytes " +
+               std::string(source[0] == '\xFF' ? "FF FE" : "FE FF") +
+               "), which the compiler cannot read (the demo shows black): save it as UTF-8";
+    }
     const size_t zero = source.find('\0');
     if (zero != std::string::npos) {
-        return "is not text: it holds a zero byte (at byte " + std::to_string(zero) +
+        const long line =
+            1 + static_cast<long>(std::count(source.begin(), source.begin() + static_cast<long>(zero), '\n'));
+        return "is not text: it holds a zero byte on line " + std::to_string(line) + " (byte " + std::to_string(zero) +
                "), where the compiler would stop reading";
     }
     return "";

@@ -4,6 +4,7 @@
 // Standard C++ only: no compiler, renderer or raylib needed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,17 +24,33 @@ struct SceneFinding {
                            // that meets one draws the scene only once the author asks for it
 };
 
-// Why the file cannot be handed to a compiler as it is (empty, or a zero byte, which ends the
-// text the compiler sees), or "" when it can.
+// The largest scene file the demo reads, on every platform: raylib's text reader takes a file's
+// size from ftell(), a long, which is 32 bits on Windows and the web, and
+// platform/raylib/text-file-size.patch holds every build to that; past it the demo shows the
+// scene white. The checker, the preview and the pages take the same.
+constexpr std::uint64_t sceneMostBytes = 2147483647;
+
+// Why a scene file of this many bytes cannot be read as the demo reads it, or "" when it can.
+std::string sceneSizeProblem(std::uint64_t bytes);
+
+// Why the file cannot be handed to a compiler as it is, or "" when it can: too large, empty, a
+// zero byte (which ends the text the compiler sees), or a byte-order mark (which the compiler
+// reads as the scene's first characters), each named with its line.
 std::string sceneTextProblem(const std::string &source);
 
 // The source with its comments blanked out, line breaks kept, so that offsets and lines still
 // count: the reading the rules and the converter share.
 std::string withoutGlslComments(const std::string &source);
 
+// The rounds a pixel's loops may run in all, a nested loop's multiplied by the loops' around it.
+// The shipped scenes loop 7 times at most, a ray marcher some hundreds of steps, a fractal a few
+// thousand; at 100000 a 1920x1080 frame runs 2*10^11 loop bodies, which keeps an integrated GPU
+// busy for seconds: past a driver's patience (2 s on Windows) and far past a frame's time.
+constexpr long loopMostRounds = 100000;
+
 // What the source declares and how it loops: its #version, the types of iTime and iResolution,
-// uniforms the demo never sets, inputs raylib's vertex stage does not write, and loops without a
-// fixed bound (each named by its line).
+// uniforms the demo never sets, inputs raylib's vertex stage does not write, and loops that never
+// end, have no fixed bound, or run more rounds than loopMostRounds (each named by its line).
 std::vector<SceneFinding> sceneSourceFindings(const std::string &source);
 
 // The values a scene holds on the frame it is cut in on, before the demo hands it any: those it

@@ -1,6 +1,7 @@
 // scene_rules: the scene rules for tools/check-scene.sh, one finding a line as
 // "ok|note|warn|FAIL<tab>words", so that the checker judges by the same rules as the preview.
-// Reads the scene through the demo's own asset check; needs no display.
+// Reads the scene through the demo's own asset check; needs no display. Status 1 when the scene
+// cannot be read as the demo reads it (said as a FAIL finding): no compiler should be given it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,11 +30,12 @@ static void printFinding(const SceneFinding &finding)
     std::printf("%s\t%s\n", marks[static_cast<int>(finding.verdict)], finding.words.c_str());
 }
 
-// The whole scene file, or false with the reason said on standard error.
+// The whole scene file, or false with the reason said as an unfit finding: a scene that the
+// demo cannot read is not handed to a compiler either.
 static bool readScene(const char *path, std::string &source)
 {
     const std::string problem = readSceneFile(path, source);
-    if (!problem.empty()) std::fprintf(stderr, "scene_rules: %s %s\n", path, problem.c_str());
+    if (!problem.empty()) printFinding({RuleVerdict::unfit, problem});
     return problem.empty();
 }
 
