@@ -10,8 +10,8 @@ import { pageProbe } from '../../tools/lib/page-probe.mjs';
 // The shared probe (the audio contexts, the scene times; tools/lib/page-probe.mjs) under the
 // tests' names, every animation frame's time, every change of the page's visibility with its
 // time, and every AudioBufferSourceNode the page makes: its context's number, its buffer's
-// length, rate and channels, whether it was connected to its context's output, its loop flag
-// and time at each start, and whether it ended.
+// length, rate and channels, whether it was connected to its context's output, its loop flag,
+// time and context time at each start (with its arguments), and whether it ended.
 const testProbe = `${pageProbe}
     window.testAudioContexts = probeAudioContexts;
     window.testSceneTimes = probeSceneTimes;
@@ -35,7 +35,7 @@ const testProbe = `${pageProbe}
             node.start = function (...args) {
                 Object.assign(entry, { seconds: this.buffer?.duration, rateHz: this.buffer?.sampleRate,
                     channels: this.buffer?.numberOfChannels });
-                entry.starts.push({ at: performance.now(), loop: this.loop, args });
+                entry.starts.push({ at: performance.now(), contextTime: this.context.currentTime, loop: this.loop, args });
                 return start.apply(this, args);
             };
             node.addEventListener('ended', () => { entry.ended = true; });
