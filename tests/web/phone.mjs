@@ -26,11 +26,16 @@ try {
     const { evaluate } = session;
     await browser.page('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
     await browser.page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    // The buttons shown that are smaller than a finger, as "label WxH".
+    // The buttons shown that a finger cannot take, as "label WxH": smaller than a finger, or
+    // under something else once scrolled to.
     const small = `[...document.querySelectorAll('button')].filter((button) => button.getClientRects().length)
-        .map((button) => [button.textContent.trim(), button.getBoundingClientRect()])
-        .filter(([, box]) => box.width < ${fingerPixels} || box.height < ${fingerPixels})
-        .map(([label, box]) => label + ' ' + Math.round(box.width) + 'x' + Math.round(box.height))`;
+        .filter((button) => {
+            button.scrollIntoView({ block: 'center' });
+            const box = button.getBoundingClientRect();
+            return box.width < ${fingerPixels} || box.height < ${fingerPixels} ||
+                !button.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));
+        }).map((button) => { const box = button.getBoundingClientRect();
+            return button.textContent.trim() + ' ' + Math.round(box.width) + 'x' + Math.round(box.height); })`;
 
     // The demo's page: fingers and taps.
     await browser.page('Page.navigate', { url: site.url });
@@ -39,14 +44,15 @@ try {
         coarse: matchMedia('(pointer: coarse)').matches })`);
     writeFileSync(join(work, 'demo-start.png'), await session.screenshot());
     check("the demo's start screen on a phone", demo.coarse && demo.small.length === 0 && demo.hint.startsWith('Tap') &&
-        !/double-click|Escape|\bF\b/.test(demo.hint), `buttons too small: ${demo.small.join(', ') || 'none'}; hint "${demo.hint}"`);
+        !/double-click|Escape|\bF\b/.test(demo.hint), `buttons a finger cannot take: ${demo.small.join(', ') || 'none'}; hint "${demo.hint}"`);
 
     // The playground: fingers, and the timeline bar under a tap and a drag.
     await browser.page('Page.navigate', { url: `${site.url}playground.html` });
     await session.waitFor('window.playgroundTexts && playgroundPicture.reports >= 2 && playgroundPicture.frame', readySeconds);
     const smallHere = await evaluate(small);
+    await evaluate('scrollTo(0, 0)');
     check('the playground on a phone: every button takes a finger', smallHere.length === 0,
-        `buttons too small: ${smallHere.join(', ') || 'none'}`);
+        `buttons a finger cannot take: ${smallHere.join(', ') || 'none'}`);
     // Where the bar is: the lowest band of the picture that seeks (asked of the picture itself),
     // in the page's CSS pixels.
     const bar = await evaluate(`(() => {

@@ -27,7 +27,7 @@ const endless = scene(['    float x = 0.0;', '    while (iTime >= 0.0) { x += 1.
 const costly = scene(['    vec2 p = gl_FragCoord.xy;', '    float v = 0.0;',
     '    for (int i = 0; i < 3000; i++) { v += sin(p.x * 0.01 + float(i)) * cos(p.y * 0.01 - v); }',
     '    colour = vec4(fract(v), 0.2, 0.3, 1.0);']);
-// Ten thousand statements, from a few lines of macros: seconds to compile, and to link.
+// Ten thousand statements, from a few lines of macros: many seconds to compile.
 const macros = ['#define A(x) x = x * 1.0001 + 0.0001;', '#define B(x) A(x) A(x) A(x) A(x) A(x) A(x) A(x) A(x) A(x) A(x)',
     '#define C(x) B(x) B(x) B(x) B(x) B(x) B(x) B(x) B(x) B(x) B(x)', '#define D(x) C(x) C(x) C(x) C(x) C(x) C(x) C(x) C(x) C(x) C(x)',
     '#define E(x) D(x) D(x) D(x) D(x) D(x) D(x) D(x) D(x) D(x) D(x)'];
@@ -82,11 +82,21 @@ try {
 
     // A tab that dies while a scene is being tried: the scene's compile takes many seconds, and
     // the tab is crashed meanwhile.
+    // The tab is crashed once the scene is marked as being tried, or once the page stops
+    // answering (its compile under way).
     await typeScene(slowToCompile);
-    await session.waitFor(`localStorage.getItem('morvask-playground:trying')?.includes('#define E(x)')`, pictureSeconds);
+    const since = Date.now();
+    let marked = false;
+    while (!marked && Date.now() - since < pictureSeconds * 1000) {
+        marked = await Promise.race([
+            evaluate(`localStorage.getItem('morvask-playground:trying')?.includes('#define E(x)') === true`),
+            sleep(1000).then(() => 'no answer')]);
+        await sleep(50);
+    }
+    const crashedAfter = (Date.now() - since) / 1000;
+    // The browser does not answer a crash; the tab is gone a moment later.
+    browser.page('Page.crash').catch(() => {});
     await sleep(2000);
-    await browser.page('Page.crash').catch(() => {});
-    await sleep(1000);
     const reopened = await open('');
     await session.waitFor('playgroundPicture.reports >= 1', pictureSeconds);
     const after = await evaluate(`({ editor: playgroundTexts()['beam2.fs'], ask: document.getElementById('ask-beam2.fs')?.textContent,
@@ -98,6 +108,7 @@ try {
     check('a tab that died trying a scene opens again with it named, paused and not compiled; the editor takes typing',
         reopened && after.editor === slowToCompile && after.ask === 'Try beam2.fs again' && named.includes('beam2.fs was being tried') &&
             after.status.includes('frame 0 of') && typed,
+        `crashed ${crashedAfter.toFixed(1)} s after typing (${marked === true ? 'marked' : marked || 'not marked'}); ` +
         `"${named}"; button "${after.ask}"; "${after.status}"; ${typed ? 'typing took' : 'typing did not take'}`);
     check('no errors in the page', session.errors.length === 0, session.errors.join('; ') || 'none');
 } finally {

@@ -2,6 +2,7 @@
 // the preview steps them and drawn with the preview's overlay, with the scenes handed in by the
 // page's editor instead of read from files, and what the frame shows reported back to the page.
 // Built for the web only (platform/web/platform.cmake). Needs raylib for the web and emscripten.
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "file_watch.hpp"
-#include "gl_calls.hpp"
+#include "gl_calls.hpp"  // readUniformFloats
 #include "live_track.hpp"
 #include "preview_frame.hpp"
 #include "preview_overlay.hpp"
@@ -208,6 +209,15 @@ static void runCommands()
     playground.commands.clear();
 }
 
+// Waits until what was drawn into the framebuffer bound now is finished, so that its time can be
+// measured: WebGL's finish() does not wait, a pixel read back does.
+static void waitForDrawing()
+{
+    rlDrawRenderBatchActive();
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 static void replaceShaders(EditedScene &edited, Shader shader)
 {
     if (edited.unfed.shader.id != edited.scene.shader.id) UnloadShader(edited.unfed.shader);
@@ -252,8 +262,8 @@ static void drawFirstFrameSmall(EditedScene &edited)
     updateSceneUniforms(edited.scene, onScreen ? atHead.sceneTime : 0.0f,
                         Vector2{static_cast<float>(width), static_cast<float>(height)});
     drawScene(edited.scene);
+    waitForDrawing();
     EndTextureMode();
-    finishDrawing();
     const double seconds = GetTime() - started;
     edited.drawDivisor = nextDrawDivisor(firstDrawDivisor, seconds);
     edited.fullFrameSeconds = seconds * firstDrawDivisor * firstDrawDivisor;
@@ -299,8 +309,8 @@ static void compileHandedIn(EditedScene &edited)
         edited.held = true;
         edited.errors = {edited.fileName + " is held back, not drawn: " + risk->words,
                          "Drawn, a frame of it may never end: the browser would freeze this tab, or the GPU would "
-                         "reset and the picture be dropped. " +
-                             kept + "."};
+                         "reset and the picture be dropped; " +
+                             kept + " until you ask for it."};
     } else {
         startCollectingLog();
         Shader shader = LoadShaderFromMemory(nullptr, edited.webText.c_str());
@@ -359,7 +369,7 @@ static void drawPlayground()
             drawPreviewFrameSmaller(playground.smallTarget, overlay.view, playground.scenes[0].scene,
                                     playground.scenes[1].scene, playground.scenes[1].unfed, divisor, width, height);
     }
-    finishDrawing();
+    waitForDrawing();
     const double seconds = GetTime() - started;
     shown.drawDivisor = nextDrawDivisor(divisor, seconds);
     shown.fullFrameSeconds = seconds * divisor * divisor;
