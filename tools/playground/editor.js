@@ -311,14 +311,11 @@ async function readAddressLink() {
     const found = sceneLinkIn(location.hash, location.search);
     if (!found) return null;
     window.history.replaceState(null, '', location.pathname);
+    // A scene that is no text (a zero byte, half of a surrogate pair) opens in the editor like any
+    // other, for the author to mend; the picture refuses it with its line.
     const { scenes, refusal } = await readSceneLink(found);
     const names = Object.keys(scenes);
-    const problem = names.map((name) => (loneSurrogateProblem(scenes[name]) ? `${name} ${loneSurrogateProblem(scenes[name])}` : ''))
-        .find(Boolean);
-    if (refusal || problem) {
-        const why = refusal || `The scenes in this link could not be used (${problem}): the packaged scenes play.`;
-        return { scenes: {}, note: why.replace('the packaged scenes play', 'the editor holds your own or the packaged scenes') };
-    }
+    if (refusal) return { scenes: {}, note: refusal.replace('the packaged scenes play', 'the editor holds your own or the packaged scenes') };
     if (!names.length) return { scenes: {}, note: 'The link holds no scenes: the editor holds your own or the packaged scenes.' };
     return { scenes, note: `${names.length === 2 ? 'The scenes come' : `The scene ${names[0]} comes`} from a link; ` +
         'your own edits are in the History.' };
