@@ -6,7 +6,7 @@
 // Usage: node edit-keeping.mjs <site folder> <work folder> <chromium>
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, pythonLink, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pythonLink, typeOver, watchPage } from './page-session.mjs';
 
 const readySeconds = 60;  // page, program and editor loaded, on a busy machine
 const keptSeconds = 20;   // from typing to the version in the History
@@ -40,19 +40,12 @@ try {
     const session = await watchPage(browser);
     const { evaluate } = session;
     await browser.page('Emulation.setDeviceMetricsOverride', { width: 1000, height: 600, deviceScaleFactor: 1, mobile: false });
-    const open = async (address) => {
-        await browser.page('Page.navigate', { url: 'about:blank' });
-        await browser.page('Page.navigate', { url: `${site.url}playground.html${address}` });
-        await sleep(300);
-        return session.waitFor('window.playgroundTexts && window.playgroundPicture.reports >= 2', readySeconds);
-    };
+    const open = (address) => openAfresh(browser, session, `${site.url}playground.html${address}`,
+        'window.playgroundTexts && window.playgroundPicture.reports >= 2', readySeconds);
     const beam2 = () => evaluate(`playgroundTexts()['beam2.fs']`);
     const keptTexts = () => evaluate(`playgroundHistory.versions().map((version) => version.scenes['beam2.fs'])`);
     const typeScene = async (text) => {
-        await session.clickOn('editor');
-        for (const type of ['keyDown', 'keyUp'])
-            await browser.page('Input.dispatchKeyEvent', { type, key: 'a', code: 'KeyA', modifiers: 2, windowsVirtualKeyCode: 65 });
-        await browser.page('Input.insertText', { text });
+        await typeOver(browser, session, text);
         // Kept once typing has stopped for a moment.
         await session.waitFor(`playgroundHistory.versions().at(-1)?.scenes['beam2.fs'] === ${JSON.stringify(text)}`, keptSeconds);
     };

@@ -145,3 +145,21 @@ export async function watchPage(browser) {
         },
     };
 }
+
+// openAfresh(browser, session, url, ready, seconds): the page at that address in a page of its
+// own (a new fragment alone would not load it again), once the expression holds; whether it did.
+export async function openAfresh(browser, session, url, ready, seconds) {
+    await browser.page('Page.navigate', { url: 'about:blank' });
+    await browser.page('Page.navigate', { url });
+    await sleep(300);
+    return session.waitFor(ready, seconds);
+}
+
+// typeOver(browser, session, text): as an author would, everything in the playground's editor
+// selected and the text typed over it.
+export async function typeOver(browser, session, text) {
+    await session.clickOn('editor');
+    for (const type of ['keyDown', 'keyUp'])
+        await browser.page('Input.dispatchKeyEvent', { type, key: 'a', code: 'KeyA', modifiers: 2, windowsVirtualKeyCode: 65 });
+    await browser.page('Input.insertText', { text });
+}

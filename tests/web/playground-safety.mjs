@@ -10,7 +10,7 @@ import { join } from 'node:path';
 
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, pythonLink, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pythonLink, sleep, typeOver, watchPage } from './page-session.mjs';
 
 const readySeconds = 90;    // page, program and editor loaded, on a busy machine (and after a stuck compile)
 const answerSeconds = 5;    // a page that is not locked up answers within this
@@ -42,21 +42,12 @@ try {
     const { evaluate } = session;
     await browser.page('Emulation.setDeviceMetricsOverride', { width: 1000, height: 600, deviceScaleFactor: 1, mobile: false });
     const text = (id) => evaluate(`document.getElementById('${id}').textContent`);
-    const open = async (address) => {
-        await browser.page('Page.navigate', { url: 'about:blank' });
-        await browser.page('Page.navigate', { url: `${site.url}playground.html${address}` });
-        await sleep(300);
-        return session.waitFor('window.playgroundTexts && window.playgroundPicture?.ready && ' +
-            'document.getElementById("status").textContent.startsWith("frame ")', readySeconds);
-    };
+    const open = (address) => openAfresh(browser, session, `${site.url}playground.html${address}`,
+        'window.playgroundTexts && window.playgroundPicture?.ready && document.getElementById("status").textContent.startsWith("frame ")',
+        readySeconds);
     // Whether the page answers at all: a locked-up page does not.
     const answers = () => Promise.race([evaluate('1 + 1').then((two) => two === 2), sleep(answerSeconds * 1000).then(() => false)]);
-    const typeScene = async (scene) => {
-        await session.clickOn('editor');
-        for (const type of ['keyDown', 'keyUp'])
-            await browser.page('Input.dispatchKeyEvent', { type, key: 'a', code: 'KeyA', modifiers: 2, windowsVirtualKeyCode: 65 });
-        await browser.page('Input.insertText', { text: scene });
-    };
+    const typeScene = (scene) => typeOver(browser, session, scene);
 
     // A never-ending scene from a link, then from storage: held back, named, a button to draw it.
     for (const [from, address] of [['a link', pythonLink({ 'beam2.fs': endless })], ['storage', '']]) {

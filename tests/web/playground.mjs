@@ -13,7 +13,7 @@ import { join } from 'node:path';
 
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, pythonLink, pythonRead, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pythonLink, pythonRead, sleep, typeOver, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
 
 const readySeconds = 60;    // page, program and editor loaded, on a busy machine
@@ -41,14 +41,9 @@ try {
     await browser.page('Emulation.setDeviceMetricsOverride', { width: 1000, height: 600, deviceScaleFactor: 1, mobile: false });
     const text = (id) => evaluate(`document.getElementById('${id}').textContent`);
     const texts = () => evaluate('playgroundTexts()');
-    // A page of its own each time: a new fragment alone would not load the page again.
-    const open = async (hash) => {
-        await browser.page('Page.navigate', { url: 'about:blank' });
-        await browser.page('Page.navigate', { url: `${site.url}playground.html${hash}` });
-        await sleep(300);
-        return session.waitFor('window.playgroundTexts && window.playgroundPicture.reports >= 2 && ' +
-            'document.getElementById("status").textContent.startsWith("frame ")', readySeconds);
-    };
+    const open = (hash) => openAfresh(browser, session, `${site.url}playground.html${hash}`,
+        'window.playgroundTexts && window.playgroundPicture.reports >= 2 && document.getElementById("status").textContent.startsWith("frame ")',
+        readySeconds);
     // The picture below the messages and above the timeline bar and its status lines, measured.
     const picture = async () => {
         const box = await evaluate(`(() => { const box = document.getElementById('picture').getBoundingClientRect();
@@ -67,15 +62,7 @@ try {
         return shot;
     };
     const describeShot = (shot) => `mean ${shot.mean.toFixed(2)}, rgb ${shot.channels.map((c) => c.toFixed(2)).join(' ')}`;
-    // As an author would: everything in the editor selected, and the new text typed over it.
-    const typeScene = async (scene) => {
-        await session.clickOn('editor');
-        await browser.page('Input.dispatchKeyEvent', { type: 'keyDown', key: 'a', code: 'KeyA', modifiers: 2,
-            windowsVirtualKeyCode: 65 });
-        await browser.page('Input.dispatchKeyEvent', { type: 'keyUp', key: 'a', code: 'KeyA', modifiers: 2,
-            windowsVirtualKeyCode: 65 });
-        await browser.page('Input.insertText', { text: scene });
-    };
+    const typeScene = (scene) => typeOver(browser, session, scene);
 
     // Opened: the packaged scenes, paused at frame 0 of the first, which opens on black; the
     // picture's keys then step it on to the first scene's warm light.
@@ -98,6 +85,16 @@ try {
     writeFileSync(join(work, 'twelve-seconds.png'), later.png);
     check('the first scene at 12 s, by the picture\'s keys', (await text('status')).startsWith('frame 720 ') &&
         later.channels[0] > later.channels[2] && later.mean > 0.05, `"${await text('status')}"; ${describeShot(later)}`);
+
+    // The cut frame: the status line says what the overlay says, the time the second scene holds
+    // as linked, not the first scene's.
+    for (const type of ['keyDown', 'keyUp'])
+        await browser.page('Input.dispatchKeyEvent', { type, key: '2', code: 'Digit2', text: type === 'keyDown' ? '2' : undefined, windowsVirtualKeyCode: 50 });
+    const onCut = await session.waitFor(`document.getElementById('status').textContent.includes('scene 2, iTime 0.000 (the cut frame')`, pictureSeconds);
+    check('the cut frame: the status line gives the time the second scene holds, as the overlay does', onCut,
+        `"${await text('status')}"`);
+    for (const type of ['keyDown', 'keyUp'])
+        await browser.page('Input.dispatchKeyEvent', { type, key: 'Home', code: 'Home', windowsVirtualKeyCode: 36 });
 
     // An edit: the picture follows it.
     await typeScene(red);

@@ -14,7 +14,7 @@ import { join } from 'node:path';
 import { loneSurrogateProblem } from '../../platform/web/scene-link.js';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, pythonLink, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pythonLink, sleep, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
 
 const readySeconds = 60;    // page, program and editor loaded, on a busy machine
@@ -60,12 +60,8 @@ try {
     await browser.page('Emulation.setDeviceMetricsOverride', { width: 1000, height: 600, deviceScaleFactor: 1, mobile: false });
     const messages = () => evaluate(`document.getElementById('messages').textContent`);
     // The playground with beam2.fs from a link, once both scenes are judged.
-    const playground = async (text) => {
-        await browser.page('Page.navigate', { url: 'about:blank' });
-        await browser.page('Page.navigate', { url: `${site.url}playground.html${pythonLink({ 'beam2.fs': text })}` });
-        await sleep(300);
-        return session.waitFor('window.playgroundTexts && playgroundPicture.reports >= 2', readySeconds);
-    };
+    const playground = (text) => openAfresh(browser, session, `${site.url}playground.html${pythonLink({ 'beam2.fs': text })}`,
+        'window.playgroundTexts && playgroundPicture.reports >= 2', readySeconds);
     const picture = async () => {
         const box = await evaluate(`(() => { const box = document.getElementById('picture').getBoundingClientRect();
             return { x: box.x, y: box.y + box.height * 0.7, width: box.width, height: box.height * 0.05, scale: 1 }; })()`);
