@@ -218,6 +218,17 @@ static void waitForDrawing()
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
+// The seconds the drawing since started took, less a read back's own round trip to the browser's
+// GPU process (which a busy machine makes long), measured at once after it: the scene's cost.
+static double secondsDrawingSince(double started)
+{
+    waitForDrawing();
+    const double drawn = GetTime();
+    waitForDrawing();
+    const double roundTrip = GetTime() - drawn;
+    return std::max(0.0, drawn - started - roundTrip);
+}
+
 static void replaceShaders(EditedScene &edited, Shader shader)
 {
     if (edited.unfed.shader.id != edited.scene.shader.id) UnloadShader(edited.unfed.shader);
@@ -256,15 +267,15 @@ static void drawFirstFrameSmall(EditedScene &edited)
         if (playground.smallTarget.id != 0) UnloadRenderTexture(playground.smallTarget);
         playground.smallTarget = LoadRenderTexture(width, height);
     }
-    const double started = GetTime();
     BeginTextureMode(playground.smallTarget);
     ClearBackground(BLACK);
+    waitForDrawing();
+    const double started = GetTime();
     updateSceneUniforms(edited.scene, onScreen ? atHead.sceneTime : 0.0f,
                         Vector2{static_cast<float>(width), static_cast<float>(height)});
     drawScene(edited.scene);
-    waitForDrawing();
+    const double seconds = secondsDrawingSince(started);
     EndTextureMode();
-    const double seconds = GetTime() - started;
     edited.drawDivisor = nextDrawDivisor(firstDrawDivisor, seconds);
     edited.fullFrameSeconds = seconds * firstDrawDivisor * firstDrawDivisor;
     edited.tooSlow = false;
@@ -360,6 +371,7 @@ static void drawPlayground()
     const int divisor = shown.drawDivisor;
     BeginDrawing();
     ClearBackground(BLACK);
+    waitForDrawing();  // what came before is not the scene's
     const double started = GetTime();
     if (divisor == 1) {
         overlay.view = drawPreviewFrame(overlay.view, playground.scenes[0].scene, playground.scenes[1].scene,
@@ -369,8 +381,7 @@ static void drawPlayground()
             drawPreviewFrameSmaller(playground.smallTarget, overlay.view, playground.scenes[0].scene,
                                     playground.scenes[1].scene, playground.scenes[1].unfed, divisor, width, height);
     }
-    waitForDrawing();
-    const double seconds = GetTime() - started;
+    const double seconds = secondsDrawingSince(started);
     shown.drawDivisor = nextDrawDivisor(divisor, seconds);
     shown.fullFrameSeconds = seconds * divisor * divisor;
     shown.tooSlow = divisor >= mostDrawDivisor && seconds > frameBudgetSeconds;
