@@ -62,8 +62,11 @@ try {
             `"${messages}"; button "${held.ask}"`);
     }
 
-    // A costly scene: drawn once small and timed, then at the size its time allows.
+    // A costly scene: drawn once small and timed, then at the size its time allows. Should the
+    // scene rules find its bound too large for a frame, it is drawn as its author asks.
     await typeScene(costly);
+    if (await session.waitFor(`document.getElementById('ask-beam2.fs') !== null && playgroundPicture.held[0]`, 3))
+        await session.clickOn('ask-beam2.fs');
     const small = await session.waitFor('playgroundPicture.frame.drawDivisor > 1 && ' +
         'document.getElementById("drawing").textContent.startsWith("beam2.fs is drawn at 1/")', pictureSeconds);
     const drawn = await evaluate('playgroundPicture.frame');
