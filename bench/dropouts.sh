@@ -16,10 +16,12 @@
 # Needs a build (tools/setup.sh), the Windows build (tools/build-windows.sh) for wine, the web
 # build (tools/build-web.sh) and chromium for the browser, stress-ng, and what
 # tools/lib/session.sh needs.
-# Usage: bench/dropouts.sh [-p PRESET] [-w WINDOWS-PRESET] [-W WEB-PRESET] [-l LOADS] [-r RUNS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
+# Usage: bench/dropouts.sh [-p PRESET] [-w WINDOWS-PRESET] [-W WEB-PRESET] [-P PROGRAMS] [-l LOADS] [-r RUNS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
 #   -p  the build, by its preset in CMakePresets.json (default: default)
 #   -w  the Windows build's preset (default windows); "-w none" leaves wine out
 #   -W  the web build's preset (default web); "-W none" leaves the browser out
+#   -P  only these of the programs, by name: linux-defaults linux wine-defaults wine browser
+#       (default: all that the presets give); the table then has their columns alone
 #   -l  busy workers per core, the loads measured (default "0 1 2 4 8")
 #   -r  runs of each program at each load (default 3)
 #   -s  the virtual screen the demo fills (default 320x180, as the end-to-end tests)
@@ -38,11 +40,13 @@ runs=3
 screen=320x180
 out=$root/docs
 quick=""
-while getopts "p:w:W:l:r:s:o:qh" option; do
+only=""
+while getopts "p:w:W:P:l:r:s:o:qh" option; do
     case $option in
     p) preset=$OPTARG ;;
     w) windows_preset=$OPTARG ;;
     W) web_preset=$OPTARG ;;
+    P) only=$OPTARG ;;
     l) loads=$OPTARG ;;
     r) runs=$OPTARG ;;
     s) screen=$OPTARG ;;
@@ -130,6 +134,19 @@ if [ "$web_build" != none ]; then
     labels+=("Chromium, as shipped")
     launchers+=("$root/bench/browser-visit.sh")
     exes+=("")
+fi
+
+if [ -n "$only" ]; then
+    kept_names=() kept_labels=() kept_launchers=() kept_exes=()
+    for index in "${!names[@]}"; do
+        [[ " $only " == *" ${names[$index]} "* ]] || continue
+        kept_names+=("${names[$index]}")
+        kept_labels+=("${labels[$index]}")
+        kept_launchers+=("${launchers[$index]}")
+        kept_exes+=("${exes[$index]}")
+    done
+    [ ${#kept_names[@]} -gt 0 ] || { note "-P $only names none of: ${names[*]}"; exit 2; }
+    names=("${kept_names[@]}") labels=("${kept_labels[@]}") launchers=("${kept_launchers[@]}") exes=("${kept_exes[@]}")
 fi
 
 # --- The machine, and the load it carries as the runs begin -----------------------------------

@@ -11,12 +11,50 @@ export const sceneLimitBytes = 256 * 1024;
 export const inflatedLimitBytes = 1024 * 1024;
 const linkPrefix = '#scenes=';
 
-// The version line of a desktop scene becomes GLSL ES 3.00's and the float precision ES asks
-// for; #line then numbers the scene's second line 2 again, so the compiler's messages name the
-// author's own lines. Any other first line is left for the compiler to refuse.
-const desktopVersion = /^#version[ \t]+330[ \t]*(\r?\n)/;
+// A desktop scene in GLSL ES 3.00, line for line: the version line "#version 330" (or "330
+// core"), which comments and blank lines may come before, becomes "#version 300 es" on the first
+// line; "precision highp float;", which ES asks for, goes after the #extension lines that follow
+// the version (ES takes those only before any other statement); and #line directives number
+// every line of the author's as it was, so the compiler's messages name the author's own lines.
+// A text with no such version line is returned as it is (the pages refuse it, as the desktop
+// checker does, with the scene rules' words).
+const desktopVersion = /^[ \t]*#[ \t]*version[ \t]+330(?:[ \t]+core)?[ \t]*$/;
+const extensionLine = /^[ \t]*#[ \t]*extension\b/;
 export function sceneForWebGL(text) {
-    return text.replace(desktopVersion, (line, end) => `#version 300 es${end}precision highp float;${end}#line 2${end}`);
+    const lines = text.split('\n');
+    const end = text.includes('\r\n') ? '\r\n' : '\n';
+    // Each line as the compiler reads it, comments blanked (a comment may span lines).
+    const bare = withoutComments(text).split('\n').map((line) => line.replace(/\r$/, ''));
+    const version = bare.findIndex((line) => line.trim() !== '');
+    if (version < 0 || !desktopVersion.test(bare[version])) return text;
+    // The last #extension line among the directives, comments and blank lines after the version.
+    let extensions = version;
+    for (let i = version + 1; i < bare.length; i++) {
+        if (extensionLine.test(bare[i])) extensions = i;
+        else if (bare[i].trim() !== '' && !bare[i].trim().startsWith('#')) break;
+    }
+    const kept = (from, to) => lines.slice(from, to).map((line) => line.replace(/\r$/, '') + end).join('');
+    let converted = `#version 300 es${end}`;
+    if (version > 0) converted += `#line 1${end}${kept(0, version)}`;
+    if (extensions > version) converted += `#line ${version + 2}${end}${kept(version + 1, extensions + 1)}`;
+    converted += `precision highp float;${end}#line ${extensions + 2}${end}`;
+    return converted + lines.slice(extensions + 1).join('\n');
+}
+
+// The text with its comments blanked out, line breaks kept.
+function withoutComments(text) {
+    return text.replace(/\/\*[\s\S]*?(?:\*\/|$)|\/\/[^\n]*/g, (comment) => comment.replace(/[^\n]/g, ' '));
+}
+
+// A problem the browser's strings can hold and a scene file cannot: half of a UTF-16 surrogate
+// pair with no other half, which is no character (UTF-8 has no way to write it). Said as
+// "line N holds ...", or "" when there is none.
+export function loneSurrogateProblem(text) {
+    const lone = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/.exec(text);
+    if (!lone) return '';
+    const line = text.slice(0, lone.index).split('\n').length;
+    return `is not text: line ${line} holds half of a UTF-16 surrogate pair (U+${lone[0].charCodeAt(0).toString(16).toUpperCase()}), ` +
+        'which is no character and cannot be written into a scene file';
 }
 
 // The address fragment for these scenes: { "beam2.fs": text, "beam3.fs": text }, either left out.
@@ -31,19 +69,30 @@ export async function encodeSceneLink(scenes) {
     return linkPrefix + btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
-// Whether the address fragment carries scenes at all.
-export function hasSceneLink(hash) {
-    return hash.startsWith(linkPrefix);
+// The scenes= key of an address's fragment ("#scenes=PAYLOAD", or among other keys joined by
+// "&", as "#t=1&scenes=PAYLOAD"), or else of its query ("?scenes=PAYLOAD"): the fragment form
+// "#scenes=PAYLOAD" that readSceneLink reads, or "" when neither has the key.
+export function sceneLinkIn(hash, search = '') {
+    for (const part of [hash, search]) {
+        const key = part.slice(1).split('&').find((field) => field.startsWith('scenes='));
+        if (key !== undefined) return `#${key}`;
+    }
+    return '';
 }
 
-// The scenes of an address fragment: { scenes: { name: text }, refusal: '' }, or, for a link
+// Whether the address fragment carries scenes at all.
+export function hasSceneLink(hash) {
+    return sceneLinkIn(hash) !== '';
+}
+
+// The scenes of an address fragment (its scenes= key): { scenes: { name: text }, refusal: '' }, or, for a link
 // that cannot be used, no scenes and a refusal in one plain line. Never throws.
 export async function readSceneLink(hash) {
     const refuse = (why) => ({
         scenes: {},
         refusal: `The scenes in this link could not be used (${why}): the packaged scenes play.`,
     });
-    const payload = hash.slice(linkPrefix.length);
+    const payload = sceneLinkIn(hash).slice(linkPrefix.length);
     if (!/^[A-Za-z0-9_-]*$/.test(payload) || payload.length % 4 === 1) return refuse('not base64url');
     const binary = atob(payload.replace(/-/g, '+').replace(/_/g, '/') + '='.repeat((4 - (payload.length % 4)) % 4));
     const deflated = Uint8Array.from(binary, (char) => char.charCodeAt(0));

@@ -4,8 +4,9 @@
 # frame at 60 frames a second is one step of blue. The first scene shows and its time runs;
 # Space freezes iTime and the sound; 2 jumps to the second scene at iTime 0; Shift+Right and
 # Shift+Left step one frame; Home goes back to the start; Right one second on; H hides the bar
-# and brings it back; F12 saves a clean picture; F11 fills the screen and gives the window back; Space plays again and the
-# track is heard; Escape ends the preview with status 0.
+# and brings it back; F12 saves a clean picture; F11 fills the screen and gives the window back; a
+# click and a drag on the timeline bar seek; Space plays again and the track is heard; Escape ends
+# the preview with status 0.
 # Needs what tools/lib/demo.sh and preview-lib.sh need, and
 # pulseaudio-utils (parec). Usage: preview-keys.sh <morvask-preview> <assets folder> <work folder>
 set -euo pipefail
@@ -141,6 +142,28 @@ xdotool key F11
 sized "its own size" "${preview_width}x${preview_height}" "$answer_limit_seconds"
 wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' "$answer_limit_seconds"
 ok "F11 filled the screen ($screen) and gave the window back (${preview_width}x${preview_height})"
+
+# The timeline bar seeks under the mouse: a click at three quarters of it goes to the second
+# scene, a drag from there to a quarter of it back to the first, and the picture holds there,
+# paused as before. 30 pixels above the bottom is on the bar, whether or not the keys fit under it.
+bar_y=$((preview_height - 30))
+# A click as a hand makes one, held a moment: raylib reads the button once a frame.
+xdotool mousemove --window "$preview_window" $((preview_width * 3 / 4)) "$bar_y" mousedown 1 sleep 0.2 mouseup 1
+wait_for_pixel "the second scene, clicked on the bar" 'r == 255 && g == 0' "$answer_limit_seconds"
+xdotool mousemove --window "$preview_window" $((preview_width * 3 / 4)) "$bar_y" mousedown 1
+for share in 60 45 25; do
+    xdotool mousemove --window "$preview_window" $((preview_width * share / 100)) "$bar_y"
+    sleep 0.2
+done
+xdotool mouseup 1
+wait_for_pixel "the first scene, dragged to on the bar" 'r == 0 && g == 255' "$answer_limit_seconds"
+dragged=$(blue_now)
+sleep 1
+wait_for_pixel "the first scene still there" "r == 0 && g == 255 && b == $dragged" 0.5
+ok "a click on the timeline bar went to the second scene, a drag back to the first (blue $dragged), held there"
+xdotool key Home
+xdotool key Right
+wait_for_pixel "the first scene a second in" 'g == 255 && b >= 62 && b <= 65' "$answer_limit_seconds"
 
 # Sound: silent while paused, the track once playing, from ten seconds in.
 # 600 frames, less a frame for each of the 9 ticks: iTime 9.85, blue 118.

@@ -62,6 +62,7 @@ const stepSeconds = 20;     // for the page to settle after a step
 const endSeconds = 120;     // for the demo to end by itself (about a minute)
 const visitSeconds = 270;   // the whole visit, inside CTest's time limit
 const syncSeconds = 0.1;    // how far the scene time may move against the track over a hidden spell
+const windowMs = 500;       // the frames the lead is taken over
 const trackSeconds = [50.7, 50.9];  // the track's length (tests/score checks the file's)
 const trackRateHz = 48000;  // the sound device's, which the browser decodes the track to
 const laterSeconds = 3;     // after the first picture, for a second start or an end to show
@@ -251,11 +252,11 @@ async function visit() {
         await page('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
         const hiddenFor = (Date.now() - hiddenAt) / 1000;
         await session.waitFor('!document.hidden', stepSeconds);
-        const frames = await evaluate('testFrameTimes.length');
-        await session.waitFor(`testFrameTimes.length >= ${frames + 20}`, stepSeconds);
+        const shownAt = await evaluate('performance.now()');
+        await session.waitFor(`testSceneTimes.at(-1)[2] >= ${shownAt} + ${windowMs} + 100`, stepSeconds);
         const after = await sceneAndTrack();
         const states = await evaluate('testVisibility.map(([state]) => state).join(", ")');
-        writeFileSync(join(work, 'scene-times.json'), JSON.stringify(await evaluate('({ visibility: testVisibility, sceneTimes: testSceneTimes })')));
+        writeFileSync(join(work, 'scene-times.json'), JSON.stringify(await evaluate('({ visibility: testVisibility, sceneTimes: testSceneTimes, sources: testBufferSources })')));
         check(`the page hidden for ${hiddenFor.toFixed(1)} s: neither frames nor sound`,
             wentHidden && suspended && still[0] === hidden[0] && still[1] === hidden[1],
             `visibility: ${states}; the sound device ${suspended ? '' : 'not '}suspended; ` +
@@ -292,13 +293,23 @@ async function visit() {
             `${seconds.toFixed(3)} s, ${source.rateHz} Hz, ${source.channels} channel(s)`);
     }
 
-    // The scene time of the last frame drawn and the track's position when it was handed over,
-    // and how far the scene time led the track, the median over the last ten frames.
+    // The scene time of the last frame drawn and the track's position heard when it was handed
+    // over, and how far the scene time led the track: the median over the frames drawn in the
+    // last half second. The position heard is the sound device's context time being output then
+    // (its output timestamp, tools/lib/page-probe.mjs), less the context time the track's source
+    // started at; the context's own time runs a whole output buffer (up to 170 ms) ahead of it.
     async function sceneAndTrack() {
-        const last = await evaluate('testSceneTimes.slice(-10)');
-        const leads = last.map(([scene, track]) => scene - track).sort((a, b) => a - b);
-        const [scene, track] = last.at(-1) ?? [NaN, NaN];
-        return { scene, track, lead: leads[Math.floor(leads.length / 2)] ?? NaN };
+        const last = await evaluate(`testSceneTimes.filter(([, , now]) => now >= testSceneTimes.at(-1)[2] - ${windowMs})`);
+        const starts = (await evaluate('testBufferSources')).filter((source) => source.context === 0)
+            .flatMap((source) => source.starts).sort((a, b) => a.contextTime - b.contextTime);
+        const trackAt = (contextTime) => {
+            const start = starts.filter((each) => each.contextTime <= contextTime).at(-1);
+            return start ? contextTime - start.contextTime + (start.args[1] ?? 0) : NaN;
+        };
+        const leads = last.map(([scene, , , heard]) => scene - trackAt(heard)).filter(Number.isFinite)
+            .sort((a, b) => a - b);
+        const [scene, , , heard] = last.at(-1) ?? [NaN, NaN, NaN, NaN];
+        return { scene, track: trackAt(heard), lead: leads[Math.floor(leads.length / 2)] ?? NaN };
     }
     function sceneTimeFraction({ scene }) {
         return scene - Math.floor(scene);

@@ -10,8 +10,8 @@ import { pageProbe } from '../../tools/lib/page-probe.mjs';
 // The shared probe (the audio contexts, the scene times; tools/lib/page-probe.mjs) under the
 // tests' names, every animation frame's time, every change of the page's visibility with its
 // time, and every AudioBufferSourceNode the page makes: its context's number, its buffer's
-// length, rate and channels, whether it was connected to its context's output, its loop flag
-// and time at each start, and whether it ended.
+// length, rate and channels, whether it was connected to its context's output, its loop flag,
+// time and context time at each start (with its arguments), and whether it ended.
 const testProbe = `${pageProbe}
     window.testAudioContexts = probeAudioContexts;
     window.testSceneTimes = probeSceneTimes;
@@ -35,7 +35,7 @@ const testProbe = `${pageProbe}
             node.start = function (...args) {
                 Object.assign(entry, { seconds: this.buffer?.duration, rateHz: this.buffer?.sampleRate,
                     channels: this.buffer?.numberOfChannels });
-                entry.starts.push({ at: performance.now(), loop: this.loop, args });
+                entry.starts.push({ at: performance.now(), contextTime: this.context.currentTime, loop: this.loop, args });
                 return start.apply(this, args);
             };
             node.addEventListener('ended', () => { entry.ended = true; });
@@ -144,4 +144,22 @@ export async function watchPage(browser) {
             await page('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
         },
     };
+}
+
+// openAfresh(browser, session, url, ready, seconds): the page at that address in a page of its
+// own (a new fragment alone would not load it again), once the expression holds; whether it did.
+export async function openAfresh(browser, session, url, ready, seconds) {
+    await browser.page('Page.navigate', { url: 'about:blank' });
+    await browser.page('Page.navigate', { url });
+    await sleep(300);
+    return session.waitFor(ready, seconds);
+}
+
+// typeOver(browser, session, text): as an author would, everything in the playground's editor
+// selected and the text typed over it.
+export async function typeOver(browser, session, text) {
+    await session.clickOn('editor');
+    for (const type of ['keyDown', 'keyUp'])
+        await browser.page('Input.dispatchKeyEvent', { type, key: 'a', code: 'KeyA', modifiers: 2, windowsVirtualKeyCode: 65 });
+    await browser.page('Input.insertText', { text });
 }

@@ -2,16 +2,18 @@
 // it opens with the packaged scenes and draws the first at frame 0; an edit changes the picture;
 // an error is named at its line, over the last picture, marked in the editor and shown as text
 // (markup in it makes no element); the fix clears it; a reload keeps the edit. Share makes a
-// link that Python's zlib decodes to the editor's text, and a link made by Python opens in the
-// editor with the author's own edits kept aside; a broken link is refused in one line. Play starts
-// picture and sound together; a lost WebGL context leaves a message and a reload, paused.
+// link that Python's zlib decodes to the editor's text, in a field and not in the address, and
+// a link made by Python opens in the editor with the author's own edits in the History, as does
+// a link pasted into the open page, or with scenes= beside other keys or in the query; a link
+// without scenes says so, and a broken one is refused in one line. Play starts picture and sound
+// together; a lost WebGL context leaves a message and a reload, paused.
 // Usage: node playground.mjs <site folder> <work folder> <chromium>
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, pythonLink, pythonRead, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pythonLink, pythonRead, sleep, typeOver, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
 
 const readySeconds = 60;    // page, program and editor loaded, on a busy machine
@@ -39,14 +41,9 @@ try {
     await browser.page('Emulation.setDeviceMetricsOverride', { width: 1000, height: 600, deviceScaleFactor: 1, mobile: false });
     const text = (id) => evaluate(`document.getElementById('${id}').textContent`);
     const texts = () => evaluate('playgroundTexts()');
-    // A page of its own each time: a new fragment alone would not load the page again.
-    const open = async (hash) => {
-        await browser.page('Page.navigate', { url: 'about:blank' });
-        await browser.page('Page.navigate', { url: `${site.url}playground.html${hash}` });
-        await sleep(300);
-        return session.waitFor('window.playgroundTexts && window.playgroundPicture.reports >= 2 && ' +
-            'document.getElementById("status").textContent.startsWith("frame ")', readySeconds);
-    };
+    const open = (hash) => openAfresh(browser, session, `${site.url}playground.html${hash}`,
+        'window.playgroundTexts && window.playgroundPicture.reports >= 2 && document.getElementById("status").textContent.startsWith("frame ")',
+        readySeconds);
     // The picture below the messages and above the timeline bar and its status lines, measured.
     const picture = async () => {
         const box = await evaluate(`(() => { const box = document.getElementById('picture').getBoundingClientRect();
@@ -65,15 +62,7 @@ try {
         return shot;
     };
     const describeShot = (shot) => `mean ${shot.mean.toFixed(2)}, rgb ${shot.channels.map((c) => c.toFixed(2)).join(' ')}`;
-    // As an author would: everything in the editor selected, and the new text typed over it.
-    const typeScene = async (scene) => {
-        await session.clickOn('editor');
-        await browser.page('Input.dispatchKeyEvent', { type: 'keyDown', key: 'a', code: 'KeyA', modifiers: 2,
-            windowsVirtualKeyCode: 65 });
-        await browser.page('Input.dispatchKeyEvent', { type: 'keyUp', key: 'a', code: 'KeyA', modifiers: 2,
-            windowsVirtualKeyCode: 65 });
-        await browser.page('Input.insertText', { text: scene });
-    };
+    const typeScene = (scene) => typeOver(browser, session, scene);
 
     // Opened: the packaged scenes, paused at frame 0 of the first, which opens on black; the
     // picture's keys then step it on to the first scene's warm light.
@@ -96,6 +85,16 @@ try {
     writeFileSync(join(work, 'twelve-seconds.png'), later.png);
     check('the first scene at 12 s, by the picture\'s keys', (await text('status')).startsWith('frame 720 ') &&
         later.channels[0] > later.channels[2] && later.mean > 0.05, `"${await text('status')}"; ${describeShot(later)}`);
+
+    // The cut frame: the status line says what the overlay says, the time the second scene holds
+    // as linked, not the first scene's.
+    for (const type of ['keyDown', 'keyUp'])
+        await browser.page('Input.dispatchKeyEvent', { type, key: '2', code: 'Digit2', text: type === 'keyDown' ? '2' : undefined, windowsVirtualKeyCode: 50 });
+    const onCut = await session.waitFor(`document.getElementById('status').textContent.includes('scene 2, iTime 0.000 (the cut frame')`, pictureSeconds);
+    check('the cut frame: the status line gives the time the second scene holds, as the overlay does', onCut,
+        `"${await text('status')}"`);
+    for (const type of ['keyDown', 'keyUp'])
+        await browser.page('Input.dispatchKeyEvent', { type, key: 'Home', code: 'Home', windowsVirtualKeyCode: 36 });
 
     // An edit: the picture follows it.
     await typeScene(red);
@@ -128,25 +127,42 @@ try {
     const keptShot = await waitForPicture(isRed);
     check('a reload keeps the edit', kept['beam2.fs'] === fixed && isRed(keptShot), describeShot(keptShot));
 
-    // Share: the address holds a link Python reads as the editor's scenes.
+    // Share: a link Python reads as the editor's scenes, in a field, and not in the address.
     await session.clickOn('share');
-    await session.waitFor('location.hash.startsWith("#scenes=")', 10);
-    const shared = await evaluate('location.href');
+    await session.waitFor('document.getElementById("shared").value.includes("#scenes=")', 10);
+    const shared = await evaluate('document.getElementById("shared").value');
     const decoded = pythonRead(shared);
-    check("Share's link decoded by Python's zlib", JSON.stringify(decoded) === JSON.stringify(kept),
-        `${shared.length} characters; ${decoded['beam2.fs'] === fixed ? 'beam2.fs as edited' : 'beam2.fs not as edited'}`);
+    const address = await evaluate('location.href');
+    check("Share's link, decoded by Python's zlib, in a field and not in the address",
+        JSON.stringify(decoded) === JSON.stringify(kept) && shared.startsWith(`${site.url}playground.html#`) &&
+        !address.includes('#'), `${shared.length} characters; ` +
+        `${decoded['beam2.fs'] === fixed ? 'beam2.fs as edited' : 'beam2.fs not as edited'}; the address ${address}`);
 
-    // A link made by Python opens in the editor; the author's own edit is kept aside.
+    // A link made by Python opens in the editor, and leaves the address; the author's own edit
+    // is in the History (tests/web/edit-keeping.mjs opens every kind of version kept).
     const linked = await open(pythonLink({ 'beam2.fs': green }));
     const fromLink = linked ? await texts() : {};
-    const own = await evaluate(`!document.getElementById('own-edits').hidden`);
+    const inHistory = await evaluate(`playgroundHistory.versions().some((version) => version.scenes['beam2.fs'] === ${JSON.stringify(fixed)})`);
     const greenShot = await waitForPicture((s) => s.channels[1] > 0.6 && s.channels[0] < 0.2);
     check("a link made by Python's zlib opens in the editor", fromLink['beam2.fs'] === green &&
-        fromLink['beam3.fs'] === desktop('beam3.fs') && own && greenShot.channels[1] > 0.6,
-        `"${await text('note')}"; ${own ? 'own edits offered' : 'own edits not offered'}; ${describeShot(greenShot)}`);
-    await session.clickOn('own-edits');
-    const back = await texts();
-    check('the own edits come back', back['beam2.fs'] === fixed, back['beam2.fs'] === fixed ? 'beam2.fs as edited' : 'not');
+        fromLink['beam3.fs'] === desktop('beam3.fs') && inHistory && greenShot.channels[1] > 0.6 &&
+        !(await evaluate('location.href')).includes('#'),
+        `"${await text('note')}"; own edit ${inHistory ? '' : 'not '}in the History; ${describeShot(greenShot)}`);
+
+    // A link set while the page is open (a pasted address: only the fragment changes) opens as a
+    // fresh load would; so does one whose scenes= comes after another key, or in the query.
+    await evaluate(`location.hash = ${JSON.stringify(`t=1&${pythonLink({ 'beam2.fs': red }).slice(1)}`)}`);
+    const pasted = await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(red)}`, pictureSeconds);
+    const greenKept = await evaluate(`playgroundHistory.versions().some((version) => version.scenes['beam2.fs'] === ${JSON.stringify(green)})`);
+    check('a link set in the open page, after another key, opens in the editor', pasted && greenKept,
+        `${pasted ? 'beam2.fs from the link' : 'not opened'}; the scene before ${greenKept ? '' : 'not '}in the History`);
+    const queried = await open(`?${pythonLink({ 'beam2.fs': green }).slice(1)}`);
+    check('a link with ?scenes= opens in the editor', queried && (await texts())['beam2.fs'] === green,
+        `"${await text('note')}"`);
+    const sceneless = await open(`#${pythonLink({ ['__proto__']: 'x', constructor: 'y' }).slice(1)}`);
+    check('a link holding no scene keys says so', sceneless &&
+        (await text('note')).startsWith('The link holds no scenes'), `"${await text('note')}"`);
+    await open(pythonLink({ 'beam2.fs': fixed }));
 
     const refused = await open('#scenes=____');
     const afterRefusal = refused ? await texts() : {};

@@ -3,7 +3,8 @@
 // the start screen and the packaged scenes are in the program's file system; links that can be
 // used put their scenes there, converted line for line (scene-link.js); links made by Python's
 // zlib open, and the page's own links decode in Python to the scenes they were made from.
-// Whatever a link holds, no element is made from it, nothing is thrown, and the demo plays.
+// Whatever a link holds, no element is made from it, nothing is thrown, and the demo plays. A
+// WebGL context lost mid-run stops the demo with a word, and Play again keeps the link's scenes.
 // Usage: node scene-links.mjs <site folder> <work folder> <chromium>
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -31,6 +32,7 @@ const marked = `#version 330\n// ${markup}\n` + desktop('beam2.fs').split('\n').
 const unicode = desktop('beam3.fs').replace('\n', '\n// Lichtbündel über dem Flur, ✓ 𝄞\n');
 const deflated = deflateRawSync(JSON.stringify({ 'beam2.fs': desktop('beam2.fs') }));
 const unset = desktop('beam2.fs').replace('\n', '\nuniform float brightness;\n');
+const endless = '#version 330\nuniform float iTime;\nout vec4 colour;\nvoid main() { float x = 0.0; while (iTime >= 0.0) { x += 1.0; } colour = vec4(x); }\n';
 
 // A row: the address's fragment, what the start screen says (and the scene rules' warnings
 // under it, none unless given), and the scenes then in the file system (left out: the packaged one).
@@ -53,6 +55,13 @@ const rows = [
     { name: "Python's zlib", hash: pythonLink({ 'beam2.fs': desktop('beam2.fs'), 'beam3.fs': unicode }),
         note: 'The scenes come from a link.', scenes: { 'beam2.fs': desktop('beam2.fs'), 'beam3.fs': unicode } },
     { name: 'no scenes', hash: link('{}'), note: 'The link holds no scenes: the packaged scenes play.', scenes: {} },
+    { name: 'scenes= after another key', hash: `#t=1&${pythonLink({ 'beam2.fs': desktop('beam2.fs') }).slice(1)}`,
+        note: 'The scene beam2.fs comes from a link; the other is the packaged one.', scenes: { 'beam2.fs': desktop('beam2.fs') } },
+    { name: 'scenes= in the query', hash: `?${pythonLink({ 'beam3.fs': unicode }).slice(1)}`,
+        note: 'The scene beam3.fs comes from a link; the other is the packaged one.', scenes: { 'beam3.fs': unicode } },
+    { name: 'a scene that may never finish a frame, held back', hash: link(JSON.stringify({ 'beam2.fs': endless })),
+        note: /^The scene beam2\.fs comes from a link; the other is the packaged one\. Held back: beam2\.fs line \d+: .*unless you ask for the link's\.$/,
+        scenes: {}, warnings: /^beam2\.fs line \d+: the loop while/ },
     { name: 'a scene the rules warn of', hash: link(JSON.stringify({ 'beam2.fs': unset })),
         note: 'The scene beam2.fs comes from a link; the other is the packaged one.', scenes: { 'beam2.fs': unset },
         warnings: /^beam2\.fs .*brightness[^\n]*$/ },
@@ -94,13 +103,31 @@ try {
             await waitForLines(session.consoleLines, 'Program shader loaded successfully', 3, playSeconds);
         const errors = session.errors.slice();
         const warned = row.warnings ? row.warnings.test(seen.warnings) : seen.warnings === '';
-        check(row.name, seen.note === row.note && warned && !wrongScenes.length && seen.elements === plainElements &&
+        const noted = row.note instanceof RegExp ? row.note.test(seen.note) : seen.note === row.note;
+        check(row.name, noted && warned && !wrongScenes.length && seen.elements === plainElements &&
             !seen.injected && played && !errors.length,
             `"${seen.note}"${seen.warnings ? ` "${seen.warnings}"` : ''}; ${wrongScenes.length ? `${wrongScenes.join(' and ')} not as expected` : 'the scenes expected'}` +
             `; ${seen.elements - plainElements} element(s) more than without a link` +
             `${seen.injected ? ', markup run' : ''}; ${played ? 'played' : 'did not play'}; ` +
             `${errors.length ? `errors: ${errors.join('; ')}` : 'no errors'}`);
     }
+
+    // A lost WebGL context (a GPU reset) mid-run: the demo stops and says so, and Play again
+    // opens the page again with the same link's scenes.
+    const lostRow = rows.find((row) => row.name === "Python's zlib");
+    await open(lostRow.hash);
+    await session.clickOn('start-button');
+    await waitForLines(session.consoleLines, 'Program shader loaded successfully', 3, playSeconds);
+    await session.evaluate(`Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context').loseContext()`);
+    const stopped = await session.waitFor(`!document.getElementById('end').hidden`, playSeconds);
+    const lostNote = await session.evaluate(`document.getElementById('end-note').textContent`);
+    await session.clickOn('again-button');
+    await sleep(500);
+    const back = await session.waitFor('!document.getElementById("start-button").disabled', readySeconds);
+    const backNote = back ? await session.evaluate(`document.getElementById('link-note').textContent`) : '';
+    check('a lost WebGL context: the demo stops and says so; Play again has the same scenes', stopped &&
+        lostNote.startsWith('The browser dropped the picture') && backNote === lostRow.note,
+        `"${lostNote}"; after Play again: "${backNote}"`);
 
     // The page's own link, decoded by Python, is the scenes it was made from.
     await open('');

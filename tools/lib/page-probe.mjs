@@ -2,7 +2,8 @@
 // for the browser tests and the web benchmark: it keeps every audio context the page opens in
 // window.probeAudioContexts, and for every scene time the program hands a scene (the float uniform
 // iTime, once a frame) an entry in window.probeSceneTimes: [iTime, the first audio context's
-// currentTime then, performance.now() then]. Node only: the script is a string.
+// currentTime then, performance.now() then, the context time being heard then (its output
+// timestamp carried on to that moment, NaN before it has one)]. Node only: the script is a string.
 export const pageProbe = `
     window.probeAudioContexts = [];
     window.AudioContext = class extends window.AudioContext {
@@ -22,8 +23,12 @@ export const pageProbe = `
             const set = gl[method];
             gl[method] = function (location, value, offset) {
                 if (location && sceneTimes.has(location)) {
+                    const context = probeAudioContexts[0];
+                    const now = performance.now();
+                    const heard = context?.getOutputTimestamp?.();
                     probeSceneTimes.push([method === 'uniform1f' ? value : value[offset ?? 0],
-                        probeAudioContexts[0] ? probeAudioContexts[0].currentTime : NaN, performance.now()]);
+                        context ? context.currentTime : NaN, now,
+                        heard && heard.performanceTime > 0 ? heard.contextTime + (now - heard.performanceTime) / 1000 : NaN]);
                 }
                 return set.apply(this, arguments);
             };

@@ -1,20 +1,29 @@
 // The scene playground's page: CodeMirror 6 with a tab for each scene, kept in the browser's
 // storage as it is typed and handed to the picture (playground.js, the demo's frame in C++)
-// about 300 ms after typing stops; the compiler's messages over the picture and at their lines;
-// the picture's buttons and keys; Reset, Download, Share and Watch, with scene links read and
-// made by scene-link.js. Bundled by esbuild (tools/playground/CMakeLists.txt). Whatever comes
-// from a link, the editor or the compiler reaches the page as text, never as markup.
+// about 300 ms after typing stops, each version first kept in the history (history.js); the
+// compiler's messages over the picture and at their lines; the picture's buttons, keys and
+// timeline bar; Reset, Download, Share, Watch and History, with scene links read and made by
+// scene-link.js. The picture never takes the author's work down with it: a scene is marked as
+// being tried before it is compiled and until it has drawn a frame, and a page that opens to find
+// the mark (its tab froze or died on it) leaves that scene uncompiled until asked; a scene the
+// scene rules find may never finish a frame is held back until asked. Bundled by esbuild
+// (tools/playground/CMakeLists.txt). Whatever comes from a link, the editor or the compiler
+// reaches the page as text, never as markup.
 import { EditorView, basicSetup } from 'codemirror';
 import { EditorState } from '@codemirror/state';
 import { cpp } from '@codemirror/lang-cpp';
 import { lintGutter, setDiagnostics } from '@codemirror/lint';
 
-import { encodeSceneLink, hasSceneLink, readSceneLink, sceneForWebGL, sceneNames } from '../../platform/web/scene-link.js';
+import {
+    encodeSceneLink, loneSurrogateProblem, readSceneLink, sceneForWebGL, sceneLinkIn, sceneNames,
+} from '../../platform/web/scene-link.js';
+import { historyLimitBytes, openHistory } from './history.js';
 
 const recompileMs = 300;
 const framesPerSecond = 60;  // the picture's fixed frame rate (playground_main.cpp)
 const storageKey = (name) => `morvask-playground:${name}`;
-const ownEditsKey = (name) => `morvask-playground:before-link:${name}`;
+const tryingKey = 'morvask-playground:trying';  // { name: text } of the scenes being tried
+const beingTried = () => JSON.parse(stored(tryingKey) ?? '{}');
 const commands = { togglePlay: 0, stepFrames: 1, goToFrame: 2, goToSecondScene: 3, toggleBar: 4 };
 const element = (id) => document.getElementById(id);
 const note = (text) => { element('note').textContent = text; };
@@ -50,7 +59,11 @@ const picture = {
     frame: null,
     messages: [[], []],  // the compiler's lines for each scene, as the program reports them
     warnings: [[], []],
+    held: [false, false],  // held back by the scene rules, until the author asks
 };
+const drawRisky = {};     // scenes the author asked to be drawn though the rules find them risky
+const untried = {};       // a scene found marked as tried when the page opened: not compiled until asked
+let authorHistory = null;
 
 function startPicture() {
     const canvas = element('canvas');
@@ -86,6 +99,7 @@ function startPicture() {
         }],
         onRuntimeInitialized() {
             picture.ready = true;
+            followPointPixels();
             for (const name of sceneNames) handIn(name);
         },
         onPlaygroundFrame: showFrame,
@@ -114,31 +128,107 @@ function control(command, frames = 0) {
     if (picture.ready) window.Module._playgroundControl(command, frames);
 }
 
-// The scene as the editor holds it now, to be compiled before the picture's next frame.
-function handIn(name) {
-    if (!picture.ready || !states[name]) return;
+// The canvas's drawing buffer is its CSS size times the pixel ratio, at most 2 (raylib-web.patch):
+// the overlay's text is sized by it.
+function followPointPixels() {
+    if (picture.ready) window.Module._playgroundSetPointPixels(Math.min(window.devicePixelRatio || 1, 2));
+}
+window.addEventListener('resize', followPointPixels);
+
+// The scene as the editor holds it now, kept in the history, marked as being tried, and then
+// handed to the picture, to be compiled before its next frame. Its bytes are counted, so that the
+// program sees the text the editor holds (a zero byte in it too).
+async function handIn(name) {
+    if (!picture.ready || !states[name] || untried[name]) return;
     const text = textOf(name);
-    window.Module.ccall('playgroundHandInScene', null, ['number', 'string', 'string'],
-        [sceneNames.indexOf(name), sceneForWebGL(text), text]);
+    await keepVersion('edit');
+    if (textOf(name) !== text) return;  // typed on meanwhile: that text is handed in next
+    store(tryingKey, JSON.stringify({ ...beingTried(), [name]: text }));
+    const module = window.Module;
+    const web = sceneForWebGL(text);
+    const put = (value) => {
+        const bytes = new TextEncoder().encode(value);
+        const at = module._malloc(bytes.length + 1);
+        module.HEAPU8.set(bytes, at);
+        module.HEAPU8[at + bytes.length] = 0;
+        return [at, bytes.length];
+    };
+    const [webAt, webLength] = put(web);
+    const [authorAt, authorLength] = put(text);
+    module.ccall('playgroundHandInScene', null, ['number', 'number', 'number', 'number', 'number', 'string', 'number'],
+        [sceneNames.indexOf(name), webAt, web === text ? -1 : webLength, authorAt, authorLength,
+            loneSurrogateProblem(text), drawRisky[name] ? 1 : 0]);
+    module._free(webAt);
+    module._free(authorAt);
+}
+
+// Both scenes as the editor holds them, kept in the history when they differ from the last kept.
+async function keepVersion(why) {
+    if (!authorHistory || !sceneNames.every((name) => states[name])) return;
+    await authorHistory.keep(Object.fromEntries(sceneNames.map((name) => [name, textOf(name)])), why);
+    showHistoryCount();
 }
 
 function showFrame(frame) {
     const last = picture.frame;
     picture.frame = frame;
+    showDrawing(frame);
     if (last && last.frame === frame.frame && last.playing === frame.playing) return;
     const fade = frame.fadeLevel < 0 ? 'none' : `${frame.fadeLevel}`;
     element('status').textContent = `frame ${frame.frame} of ${frame.lastFrame}, scene ${frame.scene}, ` +
-        `iTime ${frame.sceneTime.toFixed(3)}, counted ${frame.countedSeconds.toFixed(0)} s, fade ${fade}`;
+        `iTime ${frame.sceneTime.toFixed(3)}${frame.cut ? ' (the cut frame: as linked)' : ''}, ` +
+        `counted ${frame.countedSeconds.toFixed(0)} s, fade ${fade}`;
     element('play').textContent = frame.playing ? 'Pause' : 'Play';
 }
 
-function showScene(index, good, errors, warnings) {
+// How the shown scene is drawn, when that is not at the picture's size.
+function showDrawing(frame) {
+    const name = sceneNames[frame.scene - 1];
+    const full = frame.fullFrameSeconds.toFixed(frame.fullFrameSeconds < 10 ? 2 : 0);
+    const said = frame.tooSlow
+        ? `${name} takes about ${full} s a frame at full size, too long even at 1/${frame.drawDivisor} of the ` +
+          'picture\'s size: the picture is paused.'
+        : frame.drawDivisor > 1
+            ? `${name} is drawn at 1/${frame.drawDivisor} of the picture's size and scaled up: a frame at full ` +
+              `size would take about ${full} s here.`
+            : '';
+    if (element('drawing').textContent !== said) element('drawing').textContent = said;
+}
+
+function showScene(index, good, errors, warnings, held) {
+    const name = sceneNames[index];
     picture.reports += 1;
     picture.messages[index] = errors.split('\n').filter(Boolean);
-    picture.warnings[index] = warnings.split('\n').filter(Boolean).map((line) => `${sceneNames[index]} ${line}`);
+    picture.warnings[index] = warnings.split('\n').filter(Boolean).map((line) => `${name} ${line}`);
+    picture.held[index] = held;
+    // Judged, and drawn once if it compiled: no longer being tried.
+    const trying = beingTried();
+    delete trying[name];
+    store(tryingKey, Object.keys(trying).length ? JSON.stringify(trying) : null);
     element('messages').textContent = picture.messages.flat().join('\n');
     element('warnings').textContent = picture.warnings.flat().join('\n');
-    markLines(sceneNames[index]);
+    showAsks();
+    markLines(name);
+}
+
+// The buttons that draw a held-back scene, or try again a scene the page was found trying.
+function showAsks() {
+    const asks = [];
+    for (const [index, name] of sceneNames.entries()) {
+        const ask = untried[name] ? `Try ${name} again` : picture.held[index] ? `Draw ${name} anyway` : null;
+        if (!ask) continue;
+        const button = document.createElement('button');
+        button.textContent = ask;
+        button.id = `ask-${name}`;
+        button.addEventListener('click', () => {
+            if (untried[name]) delete untried[name];
+            else drawRisky[name] = true;
+            showAsks();
+            handIn(name);
+        });
+        asks.push(button);
+    }
+    element('asks').replaceChildren(...asks);
 }
 
 // The compiler's lines in the preview's form, FILE:LINE[:COLUMN]: message, marked at their
@@ -171,6 +261,11 @@ const extensions = (name) => [
         if (!update.docChanged) return;
         states[name] = update.state;
         store(storageKey(name), update.state.doc.toString());
+        if (untried[name]) {
+            // An edit is the author's word on the scene found being tried.
+            delete untried[name];
+            showAsks();
+        }
         clearTimeout(recompileTimers[name]);
         recompileTimers[name] = setTimeout(() => handIn(name), recompileMs);
     }),
@@ -199,6 +294,7 @@ function showTab(name) {
 // Replaces a scene's text as an edit, so that undo brings the old one back.
 function replaceText(name, text) {
     const state = name === shown ? view.state : states[name];
+    if (state.doc.toString() === text) return;
     const change = { changes: { from: 0, to: state.doc.length, insert: text } };
     if (name === shown) {
         view.dispatch(change);
@@ -209,29 +305,112 @@ function replaceText(name, text) {
     }
 }
 
+// The scenes of a link in the address (the fragment's or the query's scenes= key), or null, with
+// what to say of it; the address then loses it, so that a reload opens the edits made since.
+async function readAddressLink() {
+    const found = sceneLinkIn(location.hash, location.search);
+    if (!found) return null;
+    window.history.replaceState(null, '', location.pathname);
+    // A scene that is no text (a zero byte, half of a surrogate pair) opens in the editor like any
+    // other, for the author to mend; the picture refuses it with its line.
+    const { scenes, refusal } = await readSceneLink(found);
+    const names = Object.keys(scenes);
+    if (refusal) return { scenes: {}, note: refusal.replace('the packaged scenes play', 'the editor holds your own or the packaged scenes') };
+    if (!names.length) return { scenes: {}, note: 'The link holds no scenes: the editor holds your own or the packaged scenes.' };
+    return { scenes, note: `${names.length === 2 ? 'The scenes come' : `The scene ${names[0]} comes`} from a link; ` +
+        'your own edits are in the History.' };
+}
+
+// A link opened in an open tab, as a fresh load opens one: the edits in place are kept first.
+async function openLinkInPlace() {
+    const link = await readAddressLink();
+    if (!link) return;
+    await keepVersion('before a link');
+    for (const name of Object.keys(link.scenes)) replaceText(name, link.scenes[name]);
+    await keepVersion('a link');
+    note(link.note);
+}
+
 async function openScenes(packaged) {
     const texts = {};
     for (const name of sceneNames) texts[name] = stored(storageKey(name)) ?? packaged[name];
-    if (hasSceneLink(location.hash)) {
-        const { scenes, refusal } = await readSceneLink(location.hash);
-        if (refusal) {
-            note(refusal.replace('the packaged scenes play', 'the editor holds your own or the packaged scenes'));
-        } else if (Object.keys(scenes).length) {
-            // The visitor's own edits are kept aside, to go back to.
-            let setAside = false;
-            for (const name of Object.keys(scenes)) {
-                if (texts[name] !== packaged[name] && texts[name] !== scenes[name]) {
-                    store(ownEditsKey(name), texts[name]);
-                    setAside = true;
-                }
-                texts[name] = scenes[name];
-                store(storageKey(name), scenes[name]);
-            }
-            note(`The scenes come from a link.${setAside ? ' Your own edits are kept: "Back to my edits".' : ''}`);
+    // The edits in place are kept before a link's scenes take their place.
+    await authorHistory.keep({ ...texts }, 'opened');
+    const link = await readAddressLink();
+    if (link) {
+        for (const name of Object.keys(link.scenes)) {
+            texts[name] = link.scenes[name];
+            store(storageKey(name), texts[name]);
         }
+        await authorHistory.keep({ ...texts }, 'a link');
+        note(link.note);
     }
-    element('own-edits').hidden = !sceneNames.some((name) => stored(ownEditsKey(name)) !== null);
+    // A scene the page was trying when it last closed, froze or died stays uncompiled until asked.
+    for (const [name, text] of Object.entries(beingTried())) {
+        if (!sceneNames.includes(name) || texts[name] !== text) continue;
+        untried[name] = true;
+        picture.messages[sceneNames.indexOf(name)] = [`${name} was being tried when this page last closed, froze ` +
+            'or died: it is not compiled until you ask (or edit it). Your edits are kept.'];
+    }
+    element('messages').textContent = picture.messages.flat().join('\n');
+    // Only those stay marked: a page closed again before they are asked for finds them again.
+    const still = Object.fromEntries(Object.entries(beingTried()).filter(([name]) => untried[name]));
+    store(tryingKey, Object.keys(still).length ? JSON.stringify(still) : null);
     return texts;
+}
+
+// The History list: each version kept by its time and the first line that changed; opening one
+// puts it in the editor as an edit, the version in place kept first.
+function showHistoryCount() {
+    if (!authorHistory) return;
+    const count = authorHistory.versions().length;
+    const mib = (bytes) => (bytes / (1024 * 1024)).toFixed(1);
+    element('history-count').textContent = `${count} version${count === 1 ? '' : 's'} kept in this browser ` +
+        `(${mib(authorHistory.bytes())} of ${mib(historyLimitBytes)} MiB; past that the oldest go first)` +
+        `${authorHistory.stored ? '' : '. This browser does not keep them past this visit: download your scenes.'}`;
+    if (!element('history').hidden) listHistory();
+}
+
+function listHistory() {
+    const items = authorHistory.versions().reverse().map((version) => {
+        const item = document.createElement('li');
+        const button = document.createElement('button');
+        const time = new Date(version.time).toLocaleString();
+        button.textContent = `${time} · ${version.why} · ${version.change}`;
+        button.dataset.version = String(version.id);
+        button.addEventListener('click', async () => {
+            await keepVersion('before a version from the History');
+            for (const name of sceneNames) replaceText(name, version.scenes[name]);
+            note(`The version of ${time} is in the editor; undo in each tab brings the one before back.`);
+        });
+        item.append(button);
+        return item;
+    });
+    element('history-list').replaceChildren(...items);
+}
+
+// Timeline bar seeking: a click or a tap on the bar goes to its frame, and a drag that started
+// on it follows the pointer. The bar is the picture's own (its place is the program's).
+function seekByTimelineBar(canvas) {
+    let dragging = false;
+    const frameAt = (event, held) => {
+        const box = canvas.getBoundingClientRect();
+        const x = ((event.clientX - box.left) * canvas.width) / box.width;
+        const y = ((event.clientY - box.top) * canvas.height) / box.height;
+        return picture.ready ? window.Module._playgroundBarFrame(x, y, held ? 1 : 0) : -1;
+    };
+    canvas.addEventListener('pointerdown', (event) => {
+        const frame = frameAt(event, false);
+        if (frame < 0) return;
+        dragging = true;
+        canvas.setPointerCapture(event.pointerId);
+        control(commands.goToFrame, frame);
+        event.preventDefault();
+    });
+    canvas.addEventListener('pointermove', (event) => {
+        if (dragging) control(commands.goToFrame, frameAt(event, true));
+    });
+    for (const type of ['pointerup', 'pointercancel']) canvas.addEventListener(type, () => { dragging = false; });
 }
 
 function download(name) {
@@ -256,27 +435,28 @@ function toggleFullScreen() {
 
 function wireButtons(packaged) {
     for (const name of sceneNames) element(`tab-${name}`).addEventListener('click', () => showTab(name));
-    element('reset').addEventListener('click', () => {
+    element('reset').addEventListener('click', async () => {
+        await keepVersion('before Reset');
         for (const name of sceneNames) replaceText(name, packaged[name]);
-        note('The packaged scenes; undo in each tab brings yours back.');
+        note('The packaged scenes; undo in each tab, or the History, brings yours back.');
     });
     element('download').addEventListener('click', () => sceneNames.forEach(download));
+    // The link goes on the clipboard and in a field beside the buttons, never into the address,
+    // which a reload would then open over the edits made since.
     element('share').addEventListener('click', async () => {
-        history.replaceState(null, '', `playground.html${await sceneLink()}`);
-        const copied = await navigator.clipboard?.writeText(location.href).then(() => true, () => false);
-        note(copied ? 'The link to these scenes is copied, and in the address bar.'
-            : 'The link to these scenes is in the address bar.');
+        const address = new URL(`playground.html${await sceneLink()}`, location.href).href;
+        element('shared').value = address;
+        element('shared').hidden = false;
+        element('shared').select();
+        const copied = await navigator.clipboard?.writeText(address).then(() => true, () => false);
+        note(copied ? 'The link to these scenes is copied, and in the field above.' : 'The link to these scenes is in the field above.');
     });
     element('watch').addEventListener('click', async () => window.open(`index.html${await sceneLink()}`, '_blank'));
-    element('own-edits').addEventListener('click', () => {
-        for (const name of sceneNames) {
-            const own = stored(ownEditsKey(name));
-            if (own !== null) replaceText(name, own);
-            store(ownEditsKey(name), null);
-        }
-        element('own-edits').hidden = true;
-        note('Your own edits; undo brings the link\'s scenes back.');
+    element('show-history').addEventListener('click', () => {
+        element('history').hidden = !element('history').hidden;
+        showHistoryCount();
     });
+    window.addEventListener('hashchange', () => openLinkInPlace());
 
     element('go-start').addEventListener('click', () => control(commands.goToFrame, 0));
     element('second-back').addEventListener('click', () => control(commands.stepFrames, -framesPerSecond));
@@ -311,9 +491,11 @@ function wireButtons(packaged) {
     });
     canvas.addEventListener('dblclick', toggleFullScreen);
     canvas.addEventListener('click', () => canvas.focus());
+    seekByTimelineBar(canvas);
 }
 
 async function openPlayground() {
+    authorHistory = await openHistory();
     startPicture();
     const packaged = {};
     for (const name of sceneNames) packaged[name] = await fetchText(name);
@@ -321,10 +503,13 @@ async function openPlayground() {
     for (const name of sceneNames) states[name] = EditorState.create({ doc: texts[name], extensions: extensions(name) });
     view = new EditorView({ state: states[shown], parent: element('editor') });
     wireButtons(packaged);
+    showAsks();
     for (const name of sceneNames) handIn(name);
     // For the browser tests and anyone at the console: the scenes as the editor holds them.
     window.playgroundPicture = picture;
     window.playgroundTexts = () => Object.fromEntries(sceneNames.map((name) => [name, textOf(name)]));
+    window.playgroundHistory = authorHistory;
+    showHistoryCount();
 }
 
 openPlayground().catch((error) => note(`The playground did not start: ${error.message}`));

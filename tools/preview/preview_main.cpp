@@ -25,6 +25,7 @@
 #include "raylib_log.hpp"
 #include "rlgl.h"
 #include "scene_rules.hpp"
+#include "smaller_picture.hpp"
 #include "standard_streams.hpp"
 #include "window_refresh.hpp"
 
@@ -90,8 +91,9 @@ struct Preview {
     std::string picturesFolder;        // where F12 saves, a folder of the scene folder's
     std::string pictureNotice;         // what the last F12 came to, on screen for a while
     double pictureNoticeUntil = 0.0;
-    long fileChanges = 0;  // files taken and the folder gone or back, so far
-    ShownPicture shown;    // what the picture on screen was drawn from
+    long fileChanges = 0;      // files taken and the folder gone or back, so far
+    ShownPicture shown;        // what the picture on screen was drawn from
+    bool draggingBar = false;  // the mouse went down on the timeline bar and is held
 };
 
 static void printUsage(std::FILE *stream)
@@ -303,6 +305,23 @@ static void followKeys(Preview &preview)
     if (IsKeyPressedRepeat(KEY_RIGHT)) moveTo(preview, preview.position.frame + step, playing);
 }
 
+// The timeline bar seeks: a click on it goes to the frame under the mouse, and a drag that
+// started on it follows the mouse, playing or paused as before.
+static void seekByTimelineBar(Preview &preview)
+{
+    OverlayState bar;
+    bar.marks = preview.marks;
+    bar.barShown = preview.barShown;
+    bar.picturesFolder = preview.picturesFolder;
+    const TimelineBarPlace place = timelineBarPlace(bar, GetScreenWidth(), GetScreenHeight());
+    const Vector2 mouse = GetMousePosition();
+    if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) preview.draggingBar = isOnTimelineBar(bar, place, mouse.y);
+    if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT) && !IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) preview.draggingBar = false;
+    if (!preview.draggingBar) return;
+    const long frame = timelineFrameAt(place, preview.marks.lastFrame, mouse.x);
+    if (frame != preview.position.frame) moveTo(preview, frame, preview.playback.playing);
+}
+
 // Playing: the frames due by now, each run through the demo's code; the last frame holds.
 static void playOn(Preview &preview)
 {
@@ -319,28 +338,12 @@ static void playOn(Preview &preview)
     feedLiveTrack(preview.track, trackSeconds(preview), preview.playback.playing);
 }
 
-// The frame drawn smaller, copied to the window as it is: alpha was blended over black there.
-// view comes in as stepped and goes out as drawn, with the smaller size as its resolution.
+// The frame drawn smaller, copied to the window as it is. view comes in as stepped and goes out
+// as drawn, with the smaller size as its resolution.
 static void drawSmaller(Preview &preview, DemoFrame &view, int divisor, int width, int height)
 {
-    const int smallWidth = std::max(1, width / divisor);
-    const int smallHeight = std::max(1, height / divisor);
-    RenderTexture2D &target = preview.smallTarget;
-    if (target.texture.width != smallWidth || target.texture.height != smallHeight) {
-        if (target.id != 0) UnloadRenderTexture(target);
-        target = LoadRenderTexture(smallWidth, smallHeight);
-    }
-    BeginTextureMode(target);
-    ClearBackground(BLACK);
-    view = drawPreviewFrame(view, preview.scenes[0].scene, preview.scenes[1].scene, preview.scenes[1].unfed, smallWidth,
-                            smallHeight);
-    EndTextureMode();
-    const Rectangle source = {0.0f, 0.0f, static_cast<float>(smallWidth), -static_cast<float>(smallHeight)};
-    const Rectangle shown = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
-    rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
-    BeginBlendMode(BLEND_CUSTOM);
-    DrawTexturePro(target.texture, source, shown, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
-    EndBlendMode();
+    view = drawPreviewFrameSmaller(preview.smallTarget, view, preview.scenes[0].scene, preview.scenes[1].scene,
+                                   preview.scenes[1].unfed, divisor, width, height);
 }
 
 // Why a scene is drawn smaller, on screen and once on standard error.
@@ -536,6 +539,7 @@ int main(int argc, char **argv)
     while (!WindowShouldClose()) {
         takeSavedFiles(preview);
         followKeys(preview);
+        seekByTimelineBar(preview);
         playOn(preview);
         drawPreviewIfChanged(preview);
     }

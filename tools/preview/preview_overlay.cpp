@@ -3,6 +3,7 @@
 #include "preview_overlay.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -33,9 +34,9 @@ struct Layout {
     int margin;
 };
 
-Layout layoutFor(int height)
+Layout layoutFor(int height, float pointPixels)
 {
-    const int scale = height >= 600 ? 2 : 1;
+    const int scale = std::max(height >= 600 ? 2 : 1, static_cast<int>(std::lround(pointPixels)));
     return {scale, 10 * scale, 6 * scale};
 }
 
@@ -172,25 +173,49 @@ std::string printed(const char *format, ...)
     return text;
 }
 
+// The keys along the bottom (where they fit in two lines), and the bar above them.
+struct BarLayout {
+    std::vector<std::string> help;
+    bool helpFits = false;
+    int left = 0;
+    int right = 0;
+    int lineHeight = 0;
+    int helpTop = 0;
+    int barTop = 0;
+    int barHeight = 0;
+};
+
+BarLayout barLayout(const OverlayState &state, int width, int height, Layout layout)
+{
+    BarLayout bar;
+    bar.left = 2 * layout.margin;
+    bar.right = width - 2 * layout.margin;
+    bar.lineHeight = layout.fontSize + 3 * layout.scale;
+    bar.help = !state.keysShown ? std::vector<std::string>{}
+                                : fieldLines({"Space play/pause", "Left/Right 1 s", "Shift: 1 frame", "Home start",
+                                              "1, 2 scene", "H overlay", "F11 full screen",
+                                              "F12 picture (into " + state.picturesFolder + ")", "Esc quit"},
+                                             bar.right - bar.left, layout);
+    bar.helpFits = bar.help.size() <= 2;
+    bar.helpTop = height - layout.margin - (bar.helpFits ? static_cast<int>(bar.help.size()) * bar.lineHeight : 0);
+    bar.barHeight = 5 * layout.scale;
+    bar.barTop = bar.helpTop - (bar.helpFits ? layout.margin : 0) - bar.barHeight;
+    return bar;
+}
+
 void drawTimeline(const OverlayState &state, int width, int height, Layout layout)
 {
     const TimelineMarks &marks = state.marks;
-    const int left = 2 * layout.margin;
-    const int right = width - 2 * layout.margin;
-    const int lineHeight = layout.fontSize + 3 * layout.scale;
-
-    // From the bottom up: the keys (where they fit in two lines), the bar, the marks' labels,
-    // the status lines.
-    const std::vector<std::string> help =
-        !state.keysShown ? std::vector<std::string>{}
-                         : fieldLines({"Space play/pause", "Left/Right 1 s", "Shift: 1 frame", "Home start",
-                                       "1, 2 scene", "H overlay", "F11 full screen",
-                                       "F12 picture (into " + state.picturesFolder + ")", "Esc quit"},
-                                      right - left, layout);
-    const bool helpFits = help.size() <= 2;
-    const int helpTop = height - layout.margin - (helpFits ? static_cast<int>(help.size()) * lineHeight : 0);
-    const int barHeight = 5 * layout.scale;
-    const int barTop = helpTop - (helpFits ? layout.margin : 0) - barHeight;
+    const BarLayout bar = barLayout(state, width, height, layout);
+    const int left = bar.left;
+    const int right = bar.right;
+    const int lineHeight = bar.lineHeight;
+    // From the bottom up: the keys, the bar, the marks' labels, the status lines.
+    const std::vector<std::string> &help = bar.help;
+    const bool helpFits = bar.helpFits;
+    const int helpTop = bar.helpTop;
+    const int barHeight = bar.barHeight;
+    const int barTop = bar.barTop;
 
     std::vector<MarkLabel> labels = {
         {markLabel("fade", fadeStartSeconds), printed("%g", static_cast<double>(fadeStartSeconds)),
@@ -262,7 +287,7 @@ void drawTimeline(const OverlayState &state, int width, int height, Layout layou
 
 void drawPreviewOverlay(const OverlayState &state, int width, int height)
 {
-    const Layout layout = layoutFor(height);
+    const Layout layout = layoutFor(height, state.pointPixels);
     int top = layout.margin;
     for (const std::vector<std::string> &problem : state.problems)
         top = drawMessages(problem, errorPanelColor, errorTitleColor, textColor, top, width, layout);
@@ -270,4 +295,29 @@ void drawPreviewOverlay(const OverlayState &state, int width, int height)
     if (!state.barShown) return;
     drawMessages(state.warnings, panelColor, warningColor, warningColor, top, width, layout);
     drawTimeline(state, width, height, layout);
+}
+
+TimelineBarPlace timelineBarPlace(const OverlayState &state, int width, int height)
+{
+    const Layout layout = layoutFor(height, state.pointPixels);
+    const BarLayout bar = barLayout(state, width, height, layout);
+    const int reach = std::max(3 * layout.fontSize, static_cast<int>(std::lround(22.0f * state.pointPixels)));
+    TimelineBarPlace place;
+    place.left = bar.left;
+    place.right = bar.right;
+    place.bandTop = bar.barTop + bar.barHeight / 2 - reach;
+    place.bandBottom = std::min(height, bar.barTop + bar.barHeight / 2 + reach);
+    return place;
+}
+
+bool isOnTimelineBar(const OverlayState &state, TimelineBarPlace place, float y)
+{
+    return state.barShown && y >= static_cast<float>(place.bandTop) && y <= static_cast<float>(place.bandBottom);
+}
+
+long timelineFrameAt(TimelineBarPlace place, long lastFrame, float x)
+{
+    if (place.right <= place.left) return 0;
+    const double along = (static_cast<double>(x) - place.left) / (place.right - place.left);
+    return std::clamp(std::lround(along * static_cast<double>(lastFrame)), 0L, lastFrame);
 }

@@ -26,6 +26,27 @@ struct OverlayState {
     std::string picturesFolder;        // where F12 saves
     double frameMilliseconds = 0.0;    // the last frame's wall time
     long droppedFrames = 0;            // frames skipped to keep time since the last seek or play
+    // Pixels to a point of the page or the desktop (a CSS pixel in the browser): the overlay's text
+    // is never drawn smaller than 10 points, however dense the screen.
+    float pointPixels = 1.0f;
 };
 
 void drawPreviewOverlay(const OverlayState &state, int width, int height);
+
+// Where the timeline bar lies in a width x height picture with this overlay: its ends, and the
+// band around it that takes a click, a tap or a drag (the bar, its marks, their labels; at least
+// 44 points tall, a fingertip's size).
+struct TimelineBarPlace {
+    int left = 0;
+    int right = 0;
+    int bandTop = 0;
+    int bandBottom = 0;
+};
+TimelineBarPlace timelineBarPlace(const OverlayState &state, int width, int height);
+
+// Whether a point at this height falls in the bar's band (the bar shown), which runs the
+// picture's whole width: past an end of the bar is that end.
+bool isOnTimelineBar(const OverlayState &state, TimelineBarPlace place, float y);
+
+// The frame under x along the bar, from 0 to the last frame: a drag past either end holds there.
+long timelineFrameAt(TimelineBarPlace place, long lastFrame, float x);
