@@ -22,6 +22,9 @@ source "$root/tools/lib/args.sh"
 build=$(preset_folder fuzz)
 fuzz_dir=$root/tools/fuzz
 web_dir=$fuzz_dir/web
+# Where npm installs Jazzer.js for the JavaScript targets: the fuzz build's own folder.
+web_fuzzer=$build/web-fuzzer
+jazzer=$web_fuzzer/node_modules/.bin/jazzer
 # The libFuzzer programs built here, and the JavaScript targets Jazzer.js runs (tools/fuzz/web).
 native_targets=(track scene)
 web_targets=(link conversion)
@@ -83,16 +86,19 @@ build_native_targets() {
     (cd "$root" && cmake --preset fuzz && cmake --build "$build" --target "${native_targets[@]/#/fuzz_}" -j2) >&2
 }
 
-# Jazzer.js and what it needs, as tools/fuzz/web's lock file pins them, installed again only when
-# the lock file changes; then made to load on an older C library than its own (web/older-libc.sh).
+# Jazzer.js and what it needs, as tools/fuzz/web's lock file pins them, installed into the build
+# folder again only when the lock file changes; then made to load on an older C library than its
+# own (web/older-libc.sh).
 install_web_fuzzer() {
     command -v npm >/dev/null || { echo "fuzz: no npm: run tools/setup.sh first" >&2; exit 2; }
-    if ! cmp -s "$web_dir/package-lock.json" "$web_dir/node_modules/.installed-lock.json"; then
-        echo "fuzz: installing Jazzer.js (npm)" >&2
-        (cd "$web_dir" && npm ci --no-audit --no-fund --loglevel=error) >&2
-        cp "$web_dir/package-lock.json" "$web_dir/node_modules/.installed-lock.json"
+    if ! cmp -s "$web_dir/package-lock.json" "$web_fuzzer/node_modules/.installed-lock.json"; then
+        echo "fuzz: installing Jazzer.js (npm) into $web_fuzzer" >&2
+        mkdir -p "$web_fuzzer"
+        cp "$web_dir/package.json" "$web_dir/package-lock.json" "$web_fuzzer/"
+        (cd "$web_fuzzer" && npm ci --no-audit --no-fund --loglevel=error) >&2
+        cp "$web_dir/package-lock.json" "$web_fuzzer/node_modules/.installed-lock.json"
     fi
-    bash "$web_dir/older-libc.sh" >&2
+    bash "$web_dir/older-libc.sh" "$web_fuzzer/node_modules" >&2
 }
 
 # The seed corpus of each target in the build folder: the committed inputs, the demo's scenes and
@@ -130,16 +136,32 @@ worker_command() {
     scene) command=("$build/tools/fuzz/fuzz_scene") ;;
     link | conversion)
         command=()
-        [ ! -f "$web_dir/node_modules/.older-libc/preload" ] ||
-            command=(env "LD_PRELOAD=$(cat "$web_dir/node_modules/.older-libc/preload")")
-        # Coverage is counted in the pages' modules only; the conversion is synchronous.
-        command+=("$web_dir/node_modules/.bin/jazzer" "$web_dir/$1_fuzz.mjs" --includes platform/web/
+        [ ! -f "$web_fuzzer/node_modules/.older-libc/preload" ] ||
+            command=(env "LD_PRELOAD=$(cat "$web_fuzzer/node_modules/.older-libc/preload")")
+        # Coverage is counted in the pages' modules; for the conversion, a line of code or two
+        # that gives every input the same coverage, in the target's check of it too, so that
+        # inputs with other kinds of lines are kept. The conversion is synchronous.
+        command+=("$jazzer" "$web_dir/$1_fuzz.mjs" --includes platform/web/
             --timeout=10000)
-        [ "$1" != conversion ] || command+=(--sync)
+        [ "$1" != conversion ] || command+=(--includes tools/fuzz/web/conversion_fuzz.mjs --sync)
         command+=(--)
         ;;
     esac
     command+=(-max_len=16384)
+}
+
+# stop_workers <pid>...: asks them to stop, then, after 5 s, makes them (a JavaScript target may
+# not hear the request while it runs).
+stop_workers() {
+    local wait pid alive
+    kill "$@" 2>/dev/null || true
+    for wait in $(seq 10); do
+        alive=()
+        for pid; do ! kill -0 "$pid" 2>/dev/null || alive+=("$pid"); done
+        [ ${#alive[@]} -gt 0 ] || return 0
+        sleep 0.5
+    done
+    kill -KILL "${alive[@]}" 2>/dev/null || true
 }
 
 # run_target <target>: fuzzes it for $seconds in $workers processes, which share the folder of
@@ -151,13 +173,15 @@ run_target() {
     mkdir -p "$run/found" "$run/finding"
     worker_command "$target"
     echo "fuzz: $target for $seconds s in $workers worker(s) (logs: $run/log.*)"
-    trap 'kill "${pids[@]}" 2>/dev/null' INT TERM
-    # New inputs go into the run's own folder, the first one named; the seed corpus is only read.
+    # Stopped from outside, the script stops its workers and says so: no finding.
+    trap 'stop_workers "${pids[@]}"; echo "fuzz: $target: stopped before its time" >&2; exit 130' INT TERM
+    # New inputs go into the run's own folder, the first one named; the seed corpus is only read,
+    # and each seed is kept to be mutated, whatever its coverage: the real scenes and links.
     # A single input may take 10 s and 2 GB before it counts as a finding.
     TIMEFORMAT="fuzz: $target: %U s user and %S s system CPU time"
     time {
         for i in $(seq "$workers"); do
-            "${command[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+            "${command[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -keep_seed=1 -print_final_stats=1 \
                 -artifact_prefix="$run/finding/$i-" "$run/found" "$seeds" >"$run/log.$i" 2>&1 &
             pids+=($!)
         done
@@ -216,7 +240,7 @@ for target in "${targets[@]}"; do
         [ -x "$build/tools/fuzz/fuzz_$target" ] ||
             { echo "fuzz: no fuzz_$target in $build: build it first (tools/fuzz.sh --build-only)" >&2; exit 2; }
     else
-        [ -f "$web_dir/node_modules/.installed-lock.json" ] ||
+        [ -x "$jazzer" ] ||
             { echo "fuzz: Jazzer.js not installed: run tools/fuzz.sh --build-only first" >&2; exit 2; }
     fi
     [ -d "$(seeds_of "$target")" ] ||

@@ -7,17 +7,17 @@
 # streams, which GCC 12's library starts by itself). Where the addon loads as it is, this does
 # nothing. Otherwise it marks the addon's need of those two library versions weak (so the loader
 # no longer refuses it), builds a small library with the three functions into
-# node_modules/.older-libc/, and checks that the addon then loads with every symbol bound;
-# tools/fuzz.sh preloads that library (node_modules/.older-libc/preload names it). Needs python3
-# and gcc; run from tools/fuzz.sh after npm has installed the packages.
+# NODE_MODULES/.older-libc/, and checks that the addon then loads with every symbol bound;
+# tools/fuzz.sh preloads that library (NODE_MODULES/.older-libc/preload names it). Needs python3
+# and gcc; run by tools/fuzz.sh after npm has installed the packages.
+# Usage: older-libc.sh NODE_MODULES
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-modules=$here/node_modules
+modules=$(realpath "$1")
 compat=$modules/.older-libc
 addon=$modules/@jazzer.js/fuzzer/prebuilds/fuzzer-linux-x64.node
 loads() {
-    (cd "$here" && env "$@" LD_BIND_NOW=1 node -e 'require("@jazzer.js/fuzzer")' 2>"$compat.log")
+    (cd "$modules/.." && env "$@" LD_BIND_NOW=1 node -e 'require("@jazzer.js/fuzzer")' 2>"$compat.log")
 }
 
 rm -rf "$compat"
