@@ -203,6 +203,8 @@ run_target() {
             [ -e "$input" ] || continue
             echo "fuzz: $target: the input is saved as $input; replay it with" \
                 "${command[*]} $input" >&2
+            [ ! -x "$build/tools/fuzz/fuzz_$target" ] ||
+                echo "fuzz: $target: or with the sanitizer build's tools/fuzz/${target}_replay $input" >&2
         done
         return 1
     fi

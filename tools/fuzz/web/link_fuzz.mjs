@@ -15,9 +15,17 @@ import {
     sceneNames,
 } from '../../../platform/web/scene-link.js';
 
+// The browsers' raw DEFLATE, which older Node.js lacks: without it every link would look like a
+// finding.
+const BrowserDecompressionStream = globalThis.DecompressionStream;
+try {
+    new BrowserDecompressionStream('deflate-raw');
+} catch {
+    throw new Error(`link reader: Node.js ${process.version} has no DecompressionStream('deflate-raw'), as browsers have`);
+}
+
 // What the reader takes out of the browser's inflater, counted where it comes out.
 const inflated = { bytes: 0, largestChunk: 0 };
-const BrowserDecompressionStream = globalThis.DecompressionStream;
 globalThis.DecompressionStream = class extends BrowserDecompressionStream {
     #counted;
     get readable() {
