@@ -81,7 +81,10 @@ try {
         const id = await evaluate(`playgroundHistory.versions().findLast((version) => version.scenes['beam2.fs'] === ${JSON.stringify(text)})?.id`);
         await evaluate(`document.querySelector('#history-list button[data-version="${id}"]').id = 'open-version'; document.getElementById('open-version').scrollIntoView()`);
         await session.clickOn('open-version');
-        opened.push(await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(text)}`, keptSeconds));
+        // Then kept as the newest version, which puts it at the top of the list: the next
+        // button is found after that.
+        opened.push(await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(text)}`, keptSeconds) &&
+            await session.waitFor(`playgroundHistory.versions().at(-1).scenes['beam2.fs'] === ${JSON.stringify(text)}`, keptSeconds));
     }
     const count = await evaluate(`document.getElementById('history-count').textContent`);
     check('each version opens from the History', opened.every(Boolean) && /^\d+ versions kept/.test(count),

@@ -78,6 +78,13 @@ try {
         return shot;
     };
     const rgb = (shot) => shot.channels.map((channel) => channel.toFixed(2)).join(' ');
+    // The editor's line numbers beside the gutter's marks of a kind (error, warning, info).
+    const markedLines = (kind) => evaluate(`(() => {
+        const marks = [...document.querySelectorAll('.cm-gutter-lint .cm-gutterElement')]
+            .filter((mark) => mark.querySelector('.cm-lint-marker-${kind}'));
+        const numbers = [...document.querySelectorAll('.cm-lineNumbers .cm-gutterElement')];
+        return marks.map((mark) => numbers.find((number) => Math.abs(number.offsetTop - mark.offsetTop) < 2)?.textContent);
+    })()`);
     const keep = async (scene) => session.waitFor(`playgroundHistory.versions().at(-1)?.scenes['beam2.fs'] === ${JSON.stringify(scene)}`, pictureSeconds);
 
     if (!(await open(''))) throw new Error(`the playground was not ready within ${readySeconds} s`);
@@ -120,10 +127,7 @@ try {
     const firstAuthorLine = desktop.split('\n').indexOf('#line 1') + 2;
     const marked = await session.waitFor(`document.getElementById('warnings').textContent.includes(` +
         `'beam2.fs line ${firstAuthorLine + mouseLine - 1} (your line ${mouseLine}): note: iMouse reads as vec4(0.0)')`, pictureSeconds);
-    const gutter = await evaluate(`(() => { const lines = [...document.querySelectorAll('.cm-gutter-lint .cm-gutterElement')]
-        .filter((mark) => mark.querySelector('.cm-lint-marker-warning'));
-        const numbers = [...document.querySelectorAll('.cm-lineNumbers .cm-gutterElement')];
-        return lines.map((mark) => numbers.find((number) => Math.abs(number.offsetTop - mark.offsetTop) < 2)?.textContent); })()`);
+    const gutter = await markedLines('warning');
     writeFileSync(join(work, 'applied.png'), await session.screenshot());
     check('Apply puts the conversion in the tab, keeps the pasted text in the History, and the picture draws it',
         applied && pastedKept && drawn && (await text('messages')) === '' && (await evaluate(`document.getElementById('conversion').hidden`)),
@@ -133,11 +137,31 @@ try {
         marked && gutter.includes(String(firstAuthorLine + mouseLine - 1)),
         `warning marks at line(s) ${gutter.join(', ') || 'none'}; "${await text('warnings')}"`);
 
-    // Undo: the pasted text back, as one step.
-    for (const type of ['keyDown', 'keyUp'])
-        await browser.page('Input.dispatchKeyEvent', { type, key: 'z', code: 'KeyZ', modifiers: 2, windowsVirtualKeyCode: 90 });
-    const undone = await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(foreign)}`, pictureSeconds);
-    check('undo brings the pasted text back', undone, undone ? 'the pasted text' : JSON.stringify((await beam2()).slice(0, 80)));
+    // Undo: the pasted text back, as one step; redo: the conversion again, with its notes.
+    const press = async (key, modifiers) => {
+        for (const type of ['keyDown', 'keyUp'])
+            await browser.page('Input.dispatchKeyEvent', { type, key, code: `Key${key.toUpperCase()}`, modifiers, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0) });
+    };
+    await press('z', 2);
+    const undone = await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(foreign)} && ` +
+        `!document.getElementById('warnings').textContent.includes('(your line')`, pictureSeconds);
+    const afterUndo = await beam2();
+    await press('Z', 2 + 8);
+    const redone = await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(desktop)} && ` +
+        `document.getElementById('warnings').textContent.includes('(your line ${mouseLine}): note: iMouse')`, pictureSeconds);
+    check('undo brings the pasted text back, redo the conversion with its notes', undone && redone,
+        `${undone ? 'the pasted text' : JSON.stringify(afterUndo.slice(0, 80))}, then ` +
+        `${redone ? 'the conversion and its note' : `"${await text('warnings')}"`}`);
+
+    // A compiler's message on an author's line is marked at that line, after the converter's.
+    const brokenLine = 5;
+    await typeOver(browser, session, desktop.replace('vec2 uv = fragCoord', 'vec2 uv = fragCord'));
+    const named = await session.waitFor(`document.getElementById('messages').textContent.includes('beam2.fs:${brokenLine}:')`, pictureSeconds);
+    const errorAt = await markedLines('error');
+    check('a message on the author\'s line is marked at it, below the converter\'s lines', named &&
+        errorAt.join() === String(firstAuthorLine + brokenLine - 1),
+        `"${(await text('messages')).split('\n').find((line) => line.includes(':5:')) ?? await text('messages')}"; ` +
+        `error marks at line(s) ${errorAt.join(', ') || 'none'}`);
 
     // A shader that reads a texture: refused with its line and reason, the paste left as it is.
     await pasteOver(browser, session, textured);

@@ -308,6 +308,8 @@ function showTab(name) {
     if (view) states[shown] = view.state;
     shown = name;
     view.setState(states[name]);
+    // An offer made for a text the tab no longer holds (replaced while it was not shown) is gone.
+    if (offers[name] && offers[name].original !== textOf(name)) delete offers[name];
     markLines(name);
     showOffer(name, offers[name]);
     for (const other of sceneNames) element(`tab-${other}`).setAttribute('aria-selected', String(other === name));
