@@ -154,8 +154,7 @@ function verdictOf(name, conversion) {
     if (!conversion.convention) return { said: `${name} is a scene of ours already: there is nothing to convert.`, applies: false };
     const convention = `${name} is written for another shader site (${conversion.convention})`;
     if (conversion.refused) {
-        return { said: `${convention}, but cannot be converted, and nothing is replaced: the demo has nothing in its ` +
-            'place for what these lines read.', applies: false };
+        return { said: `${convention}, but cannot be converted, and nothing is replaced. Why:`, applies: false };
     }
     return { said: `${convention}. Beside it as a scene of ours: + a line added above your line 1, ~ a line of ` +
         'yours changed, as the notes below say; your lines keep their numbers in the compiler\'s messages. Apply ' +
