@@ -29,6 +29,39 @@ read_preset_option() {
     build=$(preset_folder "$preset") || exit 2
 }
 
+# read_run_options <own options> "$@": the options of the tools that run the demo's scenes from a
+# folder (tools/capture.sh, tools/record.sh): -p PRESET (sets preset, default default, and build,
+# its folder), -a FOLDER (sets assets, default assets/), -f (sets anyway to yes, else no), and the
+# script's own, given as getopts spells them ("s:r:o:"), each handed to the script's function
+# own_option <letter> [value]. Words after the options are refused. read_run_folder then checks
+# the folder, after the script's own checks.
+read_run_options() {
+    local own=$1 OPTIND option
+    shift
+    preset=default
+    assets=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/assets
+    anyway=no
+    while getopts ":p:a:f$own" option; do
+        case $option in
+        p) preset=$OPTARG ;;
+        a) assets=$OPTARG ;;
+        f) anyway=yes ;;
+        : | \?) bad_option "$option" ;;
+        *) own_option "$option" "${OPTARG:-}" ;;
+        esac
+    done
+    shift $((OPTIND - 1))
+    build=$(preset_folder "$preset") || exit 2
+    [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
+}
+
+# read_run_folder: the folder that read_run_options read holds scenes and track, or the usage;
+# assets becomes its full path.
+read_run_folder() {
+    [ -d "$assets" ] || bad_argument "no folder \"$assets\" of scenes and track"
+    assets=$(cd -- "$assets" && pwd)
+}
+
 # bad_argument <what>: the line, then the usage, then status 2.
 bad_argument() {
     echo "$(basename "$0" .sh): $*" >&2
