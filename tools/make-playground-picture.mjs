@@ -9,13 +9,14 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { sleep, waitUntil } from './lib/checks.mjs';
 import { launchChromium } from './lib/chromium.mjs';
+import { presetFolder } from './lib/presets.mjs';
 import { serveSite } from './lib/site-server.mjs';
 
 const root = new URL('..', import.meta.url).pathname;
-const [site = join(root, 'build-web/site'), out = join(root, 'docs/playground.png'),
+const [site = join(presetFolder('web'), 'site'), out = join(root, 'docs/playground.png'),
     convertOut = join(root, 'docs/playground-convert.png')] = process.argv.slice(2);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const work = mkdtempSync(join(tmpdir(), 'playground-picture-'));
 const server = await serveSite(site);
@@ -24,11 +25,8 @@ try {
     const { page } = browser;
     const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
     const waitFor = async (expression) => {
-        for (let tries = 0; tries < 600; tries++) {
-            if (await evaluate(expression).catch(() => false)) return;
-            await sleep(100);
-        }
-        throw new Error(`the playground never showed ${expression}`);
+        if (!(await waitUntil(() => evaluate(expression).catch(() => false), 60)))
+            throw new Error(`the playground never showed ${expression}`);
     };
     const click = async (x, y) => {
         for (const type of ['mousePressed', 'mouseReleased']) await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });

@@ -5,6 +5,7 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { check, sleep, waitUntil } from '../../tools/lib/checks.mjs';
 import { pageProbe } from '../../tools/lib/page-probe.mjs';
 
 // The shared probe (the audio contexts, the scene times; tools/lib/page-probe.mjs) under the
@@ -48,12 +49,10 @@ export const openAudio = `testAudioContexts.filter((context) => context.state !=
     .map((context) => context.state + ' at ' + context.sampleRate + ' Hz')`;
 // An expression: whether the element of that id is shown.
 export const shown = (id) => `!document.getElementById('${id}').hidden`;
-export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // beginVisit(site folder, its page, work folder, seconds): ends at once with a FAIL line where
-// the site lacks the page, starts a clean work folder, and gives check(what, passed, detail),
-// which prints an ok or FAIL line and keeps what failed in failures; a visit that takes longer
-// than the seconds given ends with a FAIL line.
+// the site lacks the page, starts a clean work folder, and gives check(what, passed, detail)
+// (tools/lib/checks.mjs); a visit that takes longer than the seconds given ends with a FAIL line.
 export function beginVisit(siteFolder, pageFile, work, visitSeconds) {
     if (!existsSync(join(siteFolder, pageFile))) {
         console.log(`FAIL  no ${pageFile} in ${siteFolder}: tools/build-web.sh makes it`);
@@ -61,16 +60,11 @@ export function beginVisit(siteFolder, pageFile, work, visitSeconds) {
     }
     rmSync(work, { recursive: true, force: true });
     mkdirSync(work, { recursive: true });
-    const failures = [];
-    const check = (what, passed, detail) => {
-        console.log(`${passed ? 'ok   ' : 'FAIL '} ${what}: ${detail}`);
-        if (!passed) failures.push(what);
-    };
     setTimeout(() => {
         console.log(`FAIL  the visit took more than ${visitSeconds} s`);
         process.exit(1);
     }, visitSeconds * 1000).unref();
-    return { check, failures };
+    return { check };
 }
 
 // Python's zlib, an implementation of the scene links' format of its own: raw DEFLATE both ways
@@ -118,14 +112,8 @@ export async function watchPage(browser) {
         screenshot: async () =>
             Buffer.from((await page('Page.captureScreenshot', { format: 'png', optimizeForSpeed: true })).data, 'base64'),
         // waitFor(expression, seconds): polls the page until the expression holds, through a reload.
-        async waitFor(expression, seconds) {
-            const since = Date.now();
-            while (Date.now() - since < seconds * 1000) {
-                if (await evaluate(expression).catch(() => false)) return true;
-                await sleep(100);
-            }
-            return false;
-        },
+        waitFor: async (expression, seconds) =>
+            !!(await waitUntil(() => evaluate(expression).catch(() => false), seconds)),
         // clickOn(id, clicks): a real click, or a double click, in the middle of the element.
         async clickOn(id, clicks = 1) {
             const [x, y] = await evaluate(`(() => { const box = document.getElementById('${id}').getBoundingClientRect();

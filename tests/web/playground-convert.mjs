@@ -12,9 +12,10 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, openAfresh, pasteOver, sleep, typeOver, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pasteOver, typeOver, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
 
 const readySeconds = 60;    // page, program and editor loaded, on a busy machine
@@ -22,7 +23,7 @@ const pictureSeconds = 30;  // from an edit to its picture
 const visitSeconds = 270;
 
 const [siteFolder, work, chromiumProgram, convertProgram] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
 
 const example = (file) => readFileSync(new URL(`../../examples/${file}`, import.meta.url), 'utf8');
 // The author's own scene, before the paste: red.
@@ -213,7 +214,4 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); screenshots and the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`screenshots and the browser's log in ${work}`);

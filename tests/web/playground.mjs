@@ -11,9 +11,10 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, openAfresh, pythonLink, pythonRead, sleep, typeOver, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pythonLink, pythonRead, typeOver, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
 
 const readySeconds = 60;    // page, program and editor loaded, on a busy machine
@@ -21,7 +22,7 @@ const pictureSeconds = 20;  // from an edit to its picture
 const visitSeconds = 270;
 
 const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
 
 const desktop = (name) => readFileSync(new URL(`../../assets/${name}`, import.meta.url), 'utf8');
 // A scene of one colour, with the colour's line at line 7.
@@ -206,7 +207,4 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); screenshots and the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`screenshots and the browser's log in ${work}`);

@@ -1,5 +1,6 @@
-# What the Python checkers share: "ok" and "FAIL" lines with a summary, ffprobe, and pictures
-# and sound decoded by ffmpeg into numpy arrays. A script imports it with tools/lib on its path
+# What the Python checkers share: "ok" and "FAIL" lines with a summary, in the words of
+# tools/lib/report.sh and tools/lib/checks.mjs; ffprobe; pictures and sound decoded by ffmpeg into
+# numpy arrays. A script imports it with tools/lib on its path
 # (see the top of any checker). Needs ffmpeg and python3-numpy.
 
 import subprocess
@@ -19,7 +20,7 @@ def check(what, passed, detail):
 def finish():
     """The exit status of a checker: 1, with a summary line, once any check failed."""
     if failures:
-        print(f"FAIL  {len(failures)} check(s): {', '.join(failures)}")
+        print(f"FAIL  {len(failures)} check(s) failed: {', '.join(failures)}")
         return 1
     return 0
 
