@@ -142,7 +142,7 @@ def check(video):
         # Average linear light over each cell, then measure it as one patch.
         cells = linear[frame[: rows * cell, : columns * cell]].reshape(rows, cell, columns, cell, 3)
         rgb = cells.mean(axis=(1, 3))
-        luminance = rgb @ np.array([0.2126, 0.7152, 0.0722], np.float32)
+        luminance = rgb @ media.luminance_weights.astype(np.float32)
         red, green, blue = rgb[..., 0], rgb[..., 1], rgb[..., 2]
         redness = np.maximum(red - green - blue, 0) * 320
         total = red + green + blue

@@ -1,13 +1,18 @@
 # What the Python checkers share: "ok" and "FAIL" lines with a summary, in the words of
 # tools/lib/report.sh and tools/lib/checks.mjs; ffprobe; pictures and sound decoded by ffmpeg into
-# numpy arrays. A script imports it with tools/lib on its path
-# (see the top of any checker). Needs ffmpeg and python3-numpy.
+# numpy arrays; the luminance weights the still renderer and the preview measure brightness by. A
+# script imports it with tools/lib on its path (see the top of any checker). Needs ffmpeg and
+# python3-numpy.
 
 import subprocess
 
 import numpy as np
 
 failures = []
+
+# Red, green and blue weighted as the eye sees them (Rec. 709's luminance), as
+# tools/still/float_frame.cpp weighs a pixel.
+luminance_weights = np.array([0.2126, 0.7152, 0.0722])
 
 
 def check(what, passed, detail):
