@@ -4,16 +4,23 @@
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { waitUntil } from '../tools/lib/checks.mjs';
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // pageValues(page): evaluate(expression), its value in the page; until(expression, seconds),
 // polling every few milliseconds until it holds a value, which it returns, or failing.
 export function pageValues(page) {
     const evaluate = async (expression) =>
         (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-    const until = async (expression, seconds = 60) =>
-        (await waitUntil(() => evaluate(expression).catch(() => null), seconds, 5)) ||
-        Promise.reject(new Error(`not within ${seconds} s: ${expression}`));
+    const until = async (expression, seconds = 60) => {
+        const since = Date.now();
+        while (Date.now() - since < seconds * 1000) {
+            const value = await evaluate(expression).catch(() => null);
+            if (value) return value;
+            await sleep(5);
+        }
+        throw new Error(`not within ${seconds} s: ${expression}`);
+    };
     return { evaluate, until };
 }
 

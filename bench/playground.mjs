@@ -13,8 +13,7 @@ import { join } from 'node:path';
 
 import { launchChromium } from '../tools/lib/chromium.mjs';
 import { serveSite } from '../tools/lib/site-server.mjs';
-import { median } from '../tools/lib/checks.mjs';
-import { pageValues, writeSection } from './page-bench.mjs';
+import { median, pageValues, writeSection } from './page-bench.mjs';
 
 const root = new URL('..', import.meta.url).pathname;
 const args = process.argv.slice(2);

@@ -17,7 +17,6 @@ import { cpus, loadavg } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { median, sleep } from '../tools/lib/checks.mjs';
 import { launchChromium } from '../tools/lib/chromium.mjs';
 import { pageProbe } from '../tools/lib/page-probe.mjs';
 import { serveSite } from '../tools/lib/site-server.mjs';
@@ -57,6 +56,7 @@ const switchesAt = options.quick ? { first: [1, 3, 5] } : { first: [1, 5, 9, 13,
 const settleSeconds = 0.5;  // after a switch, for the buffer to follow and the renderer to settle
 const runSeconds = 200;     // the whole run, on a busy machine at a low frame rate
 const sceneNames = { first: 'beam2 (the first scene)', second: 'beam3 (the second scene)' };
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 const server = await serveSite(site);
 const browser = await launchChromium('chromium', join(options.build, 'bench-web-ratio'));
@@ -141,6 +141,11 @@ async function measure() {
         result.push({ scene: from.scene, ratio: from.ratio, buffer: to.bufferBefore.join('x'), gaps });
     }
     return result;
+}
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
 }
 
 // The section of the benchmark page.

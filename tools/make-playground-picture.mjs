@@ -11,7 +11,7 @@ import { join } from 'node:path';
 
 import { sleep, waitUntil } from './lib/checks.mjs';
 import { launchChromium } from './lib/chromium.mjs';
-import { presetFolder } from './lib/presets.mjs';
+import { presetFolder } from './lib/preset-folder.mjs';
 import { serveSite } from './lib/site-server.mjs';
 
 const root = new URL('..', import.meta.url).pathname;
