@@ -30,14 +30,7 @@ source "$root/tools/lib/scene_check.sh"
 size=1920x1080
 rate=60
 output=""
-own_option() {
-    case $1 in
-    s) size=$2 ;;
-    r) rate=$2 ;;
-    o) output=$2 ;;
-    esac
-}
-read_run_options "s:r:o:" "$@"
+read_run_options "s:size r:rate o:output" "$@"
 is_size_in "$size" 2 8192 even || bad_argument "the size \"$size\" is not WIDTHxHEIGHT, each side even and from 2 to 8192"
 size=$(plain_size "$size")
 is_whole_in "$rate" 1 1000 || bad_argument "the rate \"$rate\" is not a whole number of frames a second from 1 to 1000"

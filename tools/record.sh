@@ -32,14 +32,8 @@ out=$root/out
 display_size=640x360
 still_times=()
 readonly latest_still_s=59  # the run lasts 59 counted seconds, each a frame longer than a second
-own_option() {
-    case $1 in
-    o) out=$(plain_path "$2") ;;
-    s) display_size=$2 ;;
-    t) still_times+=("$2") ;;
-    esac
-}
-read_run_options "o:s:t:" "$@"
+read_run_options "o:out s:display_size t:still_times" "$@"
+out=$(plain_path "$out")
 is_size_in "$display_size" 1 8192 || bad_argument "the display size \"$display_size\" is not WIDTHxHEIGHT, each side from 1 to 8192"
 display_size=$(plain_size "$display_size")
 for time in "${still_times[@]}"; do

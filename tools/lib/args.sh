@@ -32,27 +32,45 @@ read_preset_option() {
 # read_run_options <own options> "$@": the options of the tools that run the demo's scenes from a
 # folder (tools/capture.sh, tools/record.sh): -p PRESET (sets preset, default default, and build,
 # its folder), -a FOLDER (sets assets, default assets/), -f (sets anyway to yes, else no), and the
-# script's own, given as getopts spells them ("s:r:o:"), each handed to the script's function
-# own_option <letter> [value]. Words after the options are refused. read_run_folder then checks
-# the folder, after the script's own checks.
+# script's own, each with a value: words of a letter and the variable its value goes to
+# ("s:size r:rate"), which keep the defaults the script set before (set_own_option). Words after
+# the options are refused. read_run_folder then checks the folder, after the script's own checks.
 read_run_options() {
-    local own=$1 OPTIND option
+    local own=$1 letters="" word OPTIND option
     shift
+    for word in $own; do
+        letters+="${word%%:*}:"
+    done
     preset=default
     assets=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/assets
     anyway=no
-    while getopts ":p:a:f$own" option; do
+    while getopts ":p:a:f$letters" option; do
         case $option in
         p) preset=$OPTARG ;;
         a) assets=$OPTARG ;;
         f) anyway=yes ;;
         : | \?) bad_option "$option" ;;
-        *) own_option "$option" "${OPTARG:-}" ;;
+        *) set_own_option "$own" "$option" "$OPTARG" ;;
         esac
     done
     shift $((OPTIND - 1))
     build=$(preset_folder "$preset") || exit 2
     [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
+}
+
+# set_own_option <own options> <letter> <value>: the value into the variable beside the letter in
+# the words ("t:still_times"); appended to it where it is an array, for an option given again.
+set_own_option() {
+    local word
+    for word in $1; do
+        [ "${word%%:*}" = "$2" ] || continue
+        if [[ $(declare -p "${word#*:}" 2>/dev/null) == "declare -a"* ]]; then
+            local -n own_values=${word#*:}
+            own_values+=("$3")
+        else
+            printf -v "${word#*:}" '%s' "$3"
+        fi
+    done
 }
 
 # read_run_folder: the folder that read_run_options read holds scenes and track, or the usage;
