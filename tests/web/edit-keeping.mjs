@@ -83,8 +83,7 @@ try {
         // Taken from the keyboard: the page's height follows what is said under the picture, so a
         // click by the button's place can miss it, the page scrolled meanwhile.
         await evaluate(`document.querySelector('#history-list button[data-version="${id}"]').focus()`);
-        for (const type of ['keyDown', 'keyUp'])
-            await browser.page('Input.dispatchKeyEvent', { type, key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, ...(type === 'keyDown' ? { text: '\r' } : {}) });
+        await session.press('Enter');
         // Then kept as the newest version, which lists the versions anew (the focus gone with them):
         // the next one is found after that.
         opened.push(await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(text)}`, keptSeconds) &&

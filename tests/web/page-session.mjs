@@ -5,7 +5,8 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { check, sleep, waitUntil } from '../../tools/lib/checks.mjs';
+import { check, sleep } from '../../tools/lib/checks.mjs';
+import { controlKey, pageInput } from '../../tools/lib/page-input.mjs';
 import { pageProbe } from '../../tools/lib/page-probe.mjs';
 
 // The shared probe (the audio contexts, the scene times; tools/lib/page-probe.mjs) under the
@@ -103,34 +104,13 @@ export async function watchPage(browser) {
     await page('Page.enable');
     await page('Page.addScriptToEvaluateOnNewDocument', { source: testProbe });
 
-    const evaluate = async (expression) =>
-        (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    // evaluate, waitFor, clickAt, clickOn and press: tools/lib/page-input.mjs.
     return {
         consoleLines,
         errors,
-        evaluate,
+        ...pageInput(page),
         screenshot: async () =>
             Buffer.from((await page('Page.captureScreenshot', { format: 'png', optimizeForSpeed: true })).data, 'base64'),
-        // waitFor(expression, seconds): polls the page until the expression holds, through a reload.
-        waitFor: async (expression, seconds) =>
-            !!(await waitUntil(() => evaluate(expression).catch(() => false), seconds)),
-        // clickOn(id, clicks): a real click, or a double click, in the middle of the element.
-        async clickOn(id, clicks = 1) {
-            const [x, y] = await evaluate(`(() => { const box = document.getElementById('${id}').getBoundingClientRect();
-                return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
-            for (let clickCount = 1; clickCount <= clicks; clickCount++) {
-                for (const type of ['mousePressed', 'mouseReleased'])
-                    await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount });
-            }
-        },
-        // press(key): Escape, or a letter.
-        async press(key) {
-            const code = key === 'Escape' ? 'Escape' : `Key${key.toUpperCase()}`;
-            const keyCode = key === 'Escape' ? 27 : key.toUpperCase().charCodeAt(0);
-            await page('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode,
-                ...(key === 'Escape' ? {} : { text: key }) });
-            await page('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
-        },
     };
 }
 
@@ -147,8 +127,7 @@ export async function openAfresh(browser, session, url, ready, seconds) {
 // selected and the text typed over it.
 export async function typeOver(browser, session, text) {
     await session.clickOn('editor');
-    for (const type of ['keyDown', 'keyUp'])
-        await browser.page('Input.dispatchKeyEvent', { type, key: 'a', code: 'KeyA', modifiers: 2, windowsVirtualKeyCode: 65 });
+    await session.press('a', { modifiers: controlKey });
     await browser.page('Input.insertText', { text });
 }
 
@@ -156,13 +135,7 @@ export async function typeOver(browser, session, text) {
 // field of its own, its text selected and copied with the keyboard), then everything in the
 // playground's editor selected and the clipboard pasted over it: a paste the page sees as one.
 export async function pasteOver(browser, session, text) {
-    const key = async (letter, command) => {
-        const code = `Key${letter.toUpperCase()}`;
-        const keyCode = letter.toUpperCase().charCodeAt(0);
-        await browser.page('Input.dispatchKeyEvent', { type: 'keyDown', key: letter, code, modifiers: 2,
-            windowsVirtualKeyCode: keyCode, commands: [command] });
-        await browser.page('Input.dispatchKeyEvent', { type: 'keyUp', key: letter, code, modifiers: 2, windowsVirtualKeyCode: keyCode });
-    };
+    const key = (letter, command) => session.press(letter, { modifiers: controlKey, commands: [command] });
     await session.evaluate(`(() => { const copied = document.createElement('textarea'); copied.id = 'test-copied';
         copied.value = ${JSON.stringify(text)}; document.body.append(copied); copied.focus(); copied.select(); })()`);
     await key('c', 'copy');

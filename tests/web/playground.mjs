@@ -77,10 +77,7 @@ try {
         shot.peak < 0.02 && (await text('messages')) === '' && (await text('play')) === 'Play',
         opened ? `"${status}"; ${describeShot(shot)}; messages "${await text('messages')}"` : 'not ready');
     await session.clickOn('canvas');
-    for (let second = 0; second < 12; second++) {
-        for (const type of ['keyDown', 'keyUp'])
-            await browser.page('Input.dispatchKeyEvent', { type, key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 });
-    }
+    for (let second = 0; second < 12; second++) await session.press('ArrowRight');
     await session.waitFor(`document.getElementById('status').textContent.startsWith('frame 720 ')`, pictureSeconds);
     const later = await waitForPicture((s) => s.channels[0] > s.channels[2] && s.mean > 0.05);
     writeFileSync(join(work, 'twelve-seconds.png'), later.png);
@@ -89,13 +86,11 @@ try {
 
     // The cut frame: the status line says what the overlay says, the time the second scene holds
     // as linked, not the first scene's.
-    for (const type of ['keyDown', 'keyUp'])
-        await browser.page('Input.dispatchKeyEvent', { type, key: '2', code: 'Digit2', text: type === 'keyDown' ? '2' : undefined, windowsVirtualKeyCode: 50 });
+    await session.press('2');
     const onCut = await session.waitFor(`document.getElementById('status').textContent.includes('scene 2, iTime 0.000 (the cut frame')`, pictureSeconds);
     check('the cut frame: the status line gives the time the second scene holds, as the overlay does', onCut,
         `"${await text('status')}"`);
-    for (const type of ['keyDown', 'keyUp'])
-        await browser.page('Input.dispatchKeyEvent', { type, key: 'Home', code: 'Home', windowsVirtualKeyCode: 36 });
+    await session.press('Home');
 
     // An edit: the picture follows it.
     await typeScene(red);
