@@ -3,7 +3,7 @@
 # seconds, lossless), one per case: flashing over more or less than the area limit, at more or
 # fewer than three flashes a second, too small a change or too bright a darker state, a saturated
 # red flash, and one cut. Needs ffmpeg and python3-numpy.
-# Usage: check-flash-checker.py CHECK-FLASHES WORK
+# Usage: check-flash-checker.py CHECK-FLASHES PRESET WORK
 
 import os
 import subprocess
@@ -85,12 +85,12 @@ def write_video(frames, path):
 
 
 def main():
-    check_flashes, work = sys.argv[1:]
+    check_flashes, preset, work = sys.argv[1:]
     os.makedirs(work, exist_ok=True)
     for number, (name, frames, too_many) in enumerate(cases):
         video = f"{work}/case-{number}.mkv"
         write_video(frames, video)
-        result = subprocess.run(["/usr/bin/python3", check_flashes, video], capture_output=True, text=True)
+        result = subprocess.run(["/usr/bin/python3", check_flashes, "-p", preset, video], capture_output=True, text=True)
         lines = result.stdout.splitlines()
         found = {kind for kind in ("general", "red") if f"FAIL  {kind} flashes" in "\n".join(lines)}
         verdict = "; ".join(line for line in lines if line.startswith(("FAIL", "passes"))) or result.stderr.strip()
