@@ -46,12 +46,12 @@ static bool windowOpen = false;
 
 // The page's side of a frame: waits for the read back's fence, taking turns with the page
 // meanwhile, then copies the pixels into the program's memory. 0 once they are there, 1 when the
-// context was lost.
+// context was lost or the page cancelled the export.
 EM_ASYNC_JS(int, readBackWhenDone, (int syncId, uint8_t *into, int bytes), {
     var gl = GLctx;
     var sync = GL.syncs[syncId];
     while (true) {
-        if (gl.isContextLost()) return 1;
+        if (gl.isContextLost() || Module.videoCancelled) return 1;
         var state = gl.clientWaitSync(sync, 0, 0);
         if (state == gl.ALREADY_SIGNALED || state == gl.CONDITION_SATISFIED) break;
         if (state == gl.WAIT_FAILED) return 1;
