@@ -8,7 +8,7 @@
 // browser keeps out of the tab's memory. An ES module, bundled with mediabunny by esbuild
 // (tools/video/CMakeLists.txt) and loaded by the pages only when the panel is opened.
 import {
-    AudioBufferSource, Mp4OutputFormat, Output, StreamTarget, VideoSample, VideoSampleSource, WebMOutputFormat,
+    AudioBufferSource, Mp4OutputFormat, Output, Quality, StreamTarget, VideoSample, VideoSampleSource, WebMOutputFormat,
     canEncodeAudio, canEncodeVideo,
 } from 'mediabunny';
 
@@ -17,7 +17,11 @@ export const standardSizes = [[1280, 720], [1920, 1080], [2560, 1440], [3840, 21
 const defaultSize = '1920x1080';
 const audioRate = 48000;
 const audioBitrate = 192000;
-const bitsPerPixel = 0.1;  // per frame: about 12 Mbit/s at 1920x1080 and 60 frames a second
+// A constant quality, as the desktop capture's CRF 16: each codec's finest quantizer that mediabunny
+// names, with a bitrate to fall back on where an encoder takes no quantizer (about 12 Mbit/s at
+// 1920x1080 and 60 frames a second).
+const quantizers = { avc: 16, vp9: 20 };
+const bitsPerPixel = 0.1;  // per frame
 const leastVideoBitrate = 2e6;
 const formats = [
     { id: 'webm', video: 'vp9', audio: ['opus'], extension: 'webm', name: 'WebM', videoName: 'VP9',
@@ -34,6 +38,18 @@ const element = (tag, properties = {}, children = []) => {
 };
 
 const videoBitrate = (width, height) => Math.max(leastVideoBitrate, Math.round(bitsPerPixel * width * height * framesPerSecond));
+// H.264 High at the level that takes the size at 60 frames a second, by its macroblocks a second
+// (the codec string mediabunny makes names a level by the size alone).
+const avcLevels = [[108000, '1f'], [216000, '20'], [522240, '2a'], [983040, '33'], [2073600, '34'], [4177920, '3c']];
+function videoEncoding(format, width, height) {
+    const encoding = { codec: format.video, quality: new Quality({ quantizer: quantizers[format.video], bitrate: videoBitrate(width, height) }) };
+    if (format.video === 'avc') {
+        const macroblocks = Math.ceil(width / 16) * Math.ceil(height / 16) * framesPerSecond;
+        const level = avcLevels.find(([most]) => macroblocks <= most);
+        if (level) encoding.fullCodecString = `avc1.6400${level[1]}`;
+    }
+    return encoding;
+}
 const sizeName = ([width, height]) => `${width}x${height}`;
 export const videoFileName = (width, height, extension) => `morvask-${width}x${height}-${framesPerSecond}.${extension}`;
 const minutes = (seconds) => {
@@ -72,8 +88,8 @@ export async function encodableChoices(extraSizes = []) {
         }
         const taken = [];
         for (const [width, height] of sizes) {
-            const options = { width, height, frameRate: framesPerSecond, bitrate: videoBitrate(width, height) };
-            if (await canEncodeVideo(format.video, options).catch(() => false)) taken.push([width, height]);
+            const { codec, ...encoding } = videoEncoding(format, width, height);
+            if (await canEncodeVideo(codec, { width, height, frameRate: framesPerSecond, ...encoding }).catch(() => false)) taken.push([width, height]);
         }
         if (audio && taken.length) choices.push({ format, audio, sizes: taken });
     }
@@ -175,8 +191,10 @@ async function loadVideoModule() {
 // One export: renders, encodes and muxes, reporting progress; resolves to the file and what the
 // flash rule found, or to { stopped } (Cancel, a lost context) with no file.
 export async function makeVideo({ width, height, choice, scenes, track, onProgress, control }) {
-    const { module, state } = await loadVideoModule();
-    if (state.lost) return { stopped: 'lost' };
+    const { module, canvas, state } = await loadVideoModule();
+    // The event of a lost context may come after the render has seen it lost.
+    const lost = () => state.lost || canvas.getContext('webgl2')?.isContextLost() === true;
+    if (lost()) return { stopped: 'lost' };
     for (const [name, text] of Object.entries(scenes)) {
         // With the file system calls every build of raylib's exports (see shell.html).
         try { module.FS_unlink(`/${name}`); } catch { /* not there yet */ }
@@ -188,7 +206,7 @@ export async function makeVideo({ width, height, choice, scenes, track, onProgre
 
     const file = blobFile();
     const output = new Output({ format: choice.format.make(), target: new StreamTarget(file.writable, { chunked: true, chunkSize: 4 << 20 }) });
-    const video = new VideoSampleSource({ codec: choice.format.video, bitrate: videoBitrate(width, height), keyFrameInterval: 2 });
+    const video = new VideoSampleSource({ ...videoEncoding(choice.format, width, height), keyFrameInterval: 2 });
     const audio = new AudioBufferSource({ codec: choice.audio, bitrate: audioBitrate });
     output.addVideoTrack(video, { frameRate: framesPerSecond });
     output.addAudioTrack(audio);
@@ -207,7 +225,7 @@ export async function makeVideo({ width, height, choice, scenes, track, onProgre
     module.videoTurn = turnForPage;
     module.onVideoLastSecond = noteSecond;
     module.onVideoFrame = async (frame) => {
-        if (control.cancelled || state.lost) return 1;
+        if (control.cancelled || lost()) return 1;
         const picture = new VideoFrame(frame.planes, {
             format: 'I420', codedWidth: width, codedHeight: height, colorSpace,
             timestamp: Math.round(((frame.frame - 1) * 1e6) / framesPerSecond), duration: Math.round(1e6 / framesPerSecond),
@@ -218,7 +236,7 @@ export async function makeVideo({ width, height, choice, scenes, track, onProgre
         noteSecond(frame);
         onProgress({ frame: frame.frame, frames, scene: frame.scene });
         await turnForPage();
-        return control.cancelled || state.lost ? 1 : 0;
+        return control.cancelled || lost() ? 1 : 0;
     };
     control.stopNow = () => { module.videoCancelled = true; };
     let status;
@@ -228,10 +246,11 @@ export async function makeVideo({ width, height, choice, scenes, track, onProgre
         await output.cancel();
         throw error;
     }
-    if (status !== 0 || control.cancelled || state.lost) {
+    if (status !== 0 || control.cancelled || lost()) {
         await output.cancel();
-        if (status === 1 && !state.lost && !control.cancelled) throw new Error('this browser could not make a framebuffer of that size');
-        return { stopped: state.lost ? 'lost' : 'cancelled' };
+        if (lost()) return { stopped: 'lost' };
+        if (status === 1 && !control.cancelled) throw new Error('this browser could not make a framebuffer of that size');
+        return { stopped: 'cancelled' };
     }
     video.close();
     await output.finalize();
@@ -331,7 +350,8 @@ export function openVideoPanel({ scenes, extraSizes = [] }) {
         flashes.className = '';
         link.replaceChildren();
         // The chosen encoder asked again at Start: a browser may take back what it offered.
-        const encodable = await canEncodeVideo(choice.format.video, { width, height, frameRate: framesPerSecond, bitrate: videoBitrate(width, height) }).catch(() => false);
+        const { codec, ...encoding } = videoEncoding(choice.format, width, height);
+        const encodable = await canEncodeVideo(codec, { width, height, frameRate: framesPerSecond, ...encoding }).catch(() => false);
         if (!encodable) {
             say(refusal(`its ${choice.format.videoName} encoder refuses ${width}x${height} at ${framesPerSecond} frames a second`));
             return;
