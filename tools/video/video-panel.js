@@ -380,6 +380,7 @@ export function openVideoPanel({ scenes, extraSizes = [] }) {
         say('Starting…');
         const onProgress = ({ frame, frames }) => {
             const now = performance.now();
+            api.progress = { frame, frames, at: now };
             recent.push([now, frame]);
             while (recent.length > 2 && now - recent[0][0] > 10000) recent.shift();
             if (now - shown < 250 && frame < frames) return;
