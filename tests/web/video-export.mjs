@@ -1,24 +1,26 @@
 // The video export as a visitor uses it, in headless Chromium (tools/lib/chromium.mjs), at the
-// small size the tests ask for in the address (videosize=320x180), with the probe scenes (probe.fs
-// in place of both) brought in by a scene link. One case a run:
+// small size the tests ask for in the address (videosize=320x180), with the probe scenes
+// (video-probe.fs in place of both) brought in by a scene link. One case a run:
 //   playground  the playground opens the link's scenes in its editor; "Make a video", WebM: the
 //               file downloads by its name, the panel says its size, its time and its flashes
-//   link        the demo's page plays the link's scenes; "Make a video" on its start screen, MP4
+//   link        the demo's page plays the link's scenes; "Make a video" on its start screen, MP4,
+//               the page hidden for a few seconds half way (its window minimised): the export
+//               goes on meanwhile, and the file's frames are checked like any other
 //   stops       Cancel half way: no file, and the page goes on; an encoder the browser refuses:
 //               the one line, and nothing started; a context lost during an export: its message
 //               and no file
-// The files of the first two are checked against tools/capture.sh by check-export.py.
-// Node only, no packages. Usage: node export.mjs CASE SITE WORK CHROMIUM
+// The files of the first two are checked against tools/capture.sh by check-video-export.py.
+// Node only, no packages. Usage: node video-export.mjs CASE SITE WORK CHROMIUM
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, pythonLink, sleep, watchPage } from '../web/page-session.mjs';
+import { beginVisit, pythonLink, sleep, watchPage } from './page-session.mjs';
 
 const [caseName, siteFolder, work, chromium] = process.argv.slice(2);
 const { check, failures } = beginVisit(siteFolder, 'index.html', work, 420);
-const probe = readFileSync(new URL('probe.fs', import.meta.url), 'utf8');
+const probe = readFileSync(new URL('video-probe.fs', import.meta.url), 'utf8');
 const link = pythonLink({ 'beam2.fs': probe, 'beam3.fs': probe });
 const size = '320x180';
 const downloads = join(work, 'downloads');
@@ -46,9 +48,21 @@ async function start(session, format) {
 const downloaded = () => (existsSync(downloads) ? readdirSync(downloads).filter((name) => !name.endsWith('.crdownload')) : []);
 
 // A whole export at 320x180: the file as it downloaded, its name the panel's.
-async function exportWhole(browser, session, format, extension) {
+async function exportWhole(browser, session, format, extension, hideSeconds = 0) {
     const began = await start(session, format);
     check('the export starts', began, JSON.stringify(await session.evaluate(panelNow)));
+    if (hideSeconds) {
+        await session.waitFor(`morvaskVideoPanel.progress?.frame >= 1200`, 120);
+        const { windowId } = await browser.page('Browser.getWindowForTarget');
+        await browser.page('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+        const hidden = await session.waitFor('document.hidden', 10);
+        const from = await session.evaluate('morvaskVideoPanel.progress.frame');
+        await sleep(hideSeconds * 1000);
+        const to = await session.evaluate('[morvaskVideoPanel.progress.frame, document.hidden]');
+        await browser.page('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+        check('a hidden page goes on with the export', hidden && to[1] && to[0] > from + 60,
+            `${hidden ? 'hidden' : 'never hidden'}: from frame ${from} to ${to[0]} over ${hideSeconds} s`);
+    }
     const ended = await session.waitFor(`morvaskVideoPanel.state !== 'making'`, 300);
     const panel = await session.evaluate(panelNow);
     const name = `morvask-${size}-60.${extension}`;
@@ -136,7 +150,7 @@ try {
         const panel = await openPanel(session, `document.querySelector('#start .make-video')`);
         check('the panel offers MP4 and the size asked for', panel.formats.includes('mp4') && panel.sizes.includes(size),
             `formats ${panel.formats.join(', ')}; sizes ${panel.sizes.join(', ')}`);
-        await exportWhole(browser, session, 'mp4', 'mp4');
+        await exportWhole(browser, session, 'mp4', 'mp4', 3);
     } else if (caseName === 'stops') {
         await caseStops(browser, session, server);
     } else {

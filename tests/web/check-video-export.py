@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-# Checks a video made in the browser (the page's "Make a video") of the probe scenes (probe.fs in
-# place of both) against tools/capture.sh's capture of the same scenes at the same size and rate.
+# Checks a video made in the browser (the page's "Make a video") of the probe scenes (video-probe.fs
+# in place of both) against tools/capture.sh's capture of the same scenes at the same size and rate.
 #   frames: as many frames, and every frame tells the same as the capture's frame of its number:
 #           the scene time's fraction and its whole seconds (grey on the left, and above the middle
 #           on the right), the resolution (red across, green up below it), all under the same fade
@@ -8,8 +8,8 @@
 #           every tick of the clock by a whole second, 8 of 255
 #   sound:  the ambient track from its first sample (cross-correlation), as long as the picture
 # Needs ffmpeg and python3-numpy.
-# Usage: check-export.py frames EXPORT CAPTURE
-#        check-export.py sound EXPORT TRACK
+# Usage: check-video-export.py frames EXPORT CAPTURE
+#        check-video-export.py sound EXPORT TRACK
 
 import sys
 from pathlib import Path
