@@ -1,8 +1,10 @@
-// Makes the README's picture of the scene playground, docs/playground.png, from the web build in
-// Debian's headless Chromium: the playground at 1280x720, twelve seconds into the first scene,
-// after an edit that calls a misspelt function, so the picture shows the compiler's error over the
-// last good picture and its mark in the editor. Needs the web build (tools/build-web.sh). Node only.
-// Usage: node tools/make-playground-picture.mjs [SITE [OUT.png]]
+// Makes the README's pictures of the scene playground, docs/playground.png and
+// docs/playground-convert.png, from the web build in Debian's headless Chromium: the playground
+// at 1280x720, twelve seconds into the first scene, after an edit that calls a misspelt function,
+// so the picture shows the compiler's error over the last good picture and its mark in the
+// editor; then a shader written for another shader site pasted over it, beside its conversion.
+// Needs the web build (tools/build-web.sh). Node only.
+// Usage: node tools/make-playground-picture.mjs [SITE [OUT.png [CONVERT.png]]]
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -11,7 +13,8 @@ import { launchChromium } from './lib/chromium.mjs';
 import { serveSite } from './lib/site-server.mjs';
 
 const root = new URL('..', import.meta.url).pathname;
-const [site = join(root, 'build-web/site'), out = join(root, 'docs/playground.png')] = process.argv.slice(2);
+const [site = join(root, 'build-web/site'), out = join(root, 'docs/playground.png'),
+    convertOut = join(root, 'docs/playground-convert.png')] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const work = mkdtempSync(join(tmpdir(), 'playground-picture-'));
@@ -58,6 +61,34 @@ try {
     const shot = await page('Page.captureScreenshot', { format: 'png' });
     writeFileSync(out, Buffer.from(shot.data, 'base64'));
     console.log(`make-playground-picture: ${out}`);
+
+    // A shader written for another site, copied from a field of its own with the keyboard and
+    // pasted over the editor's text: the conversion beside it, at the line it changes.
+    const shader = ['// Warm ripples spreading from the middle of the screen', 'precision mediump float;', '',
+        'void mainImage(out vec4 fragColor, in vec2 fragCoord)', '{',
+        '    vec2 p = (2.0 * fragCoord - iResolution.xy) / iResolution.y;', '    float r = length(p);',
+        '    float wave = 0.5 + 0.5 * sin(18.0 * r - 3.0 * iTime);',
+        '    vec3 colour = mix(vec3(0.05, 0.02, 0.1), vec3(1.0, 0.6, 0.2), wave * exp(-1.5 * r));',
+        '    fragColor = vec4(colour, 1.0);', '}', ''].join('\n');
+    const withControl = async (letter, command) => {
+        for (const type of ['keyDown', 'keyUp']) {
+            await page('Input.dispatchKeyEvent', { type, key: letter, code: `Key${letter.toUpperCase()}`, modifiers: 2,
+                windowsVirtualKeyCode: letter.toUpperCase().charCodeAt(0), ...(type === 'keyDown' ? { commands: [command] } : {}) });
+        }
+    };
+    await evaluate(`(() => { const copied = document.createElement('textarea'); copied.value = ${JSON.stringify(shader)};
+        document.body.append(copied); copied.focus(); copied.select(); window.copiedField = copied; })()`);
+    await withControl('c', 'copy');
+    await evaluate('window.copiedField.remove()');
+    await click(lineX, lineY);
+    await withControl('a', 'selectAll');
+    await withControl('v', 'paste');
+    await waitFor(`!document.getElementById('conversion').hidden && document.querySelector('#conversion-lines tr.changed')`);
+    await evaluate(`document.querySelector('#conversion-lines tr.changed').scrollIntoView({ block: 'center' })`);
+    await sleep(500);
+    const converted = await page('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(convertOut, Buffer.from(converted.data, 'base64'));
+    console.log(`make-playground-picture: ${convertOut}`);
 } finally {
     await browser.close();
     await server.close();

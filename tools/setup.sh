@@ -59,11 +59,12 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The scene playground's editor (tools/playground): node and npm, and the npm packages its lock
-# file pins, installed again only when the lock file changes.
+# The scene playground's editor (tools/playground): node and npm (packages.sh's node group, where
+# the machine has no npm), and the npm packages its lock file pins, installed again only when the
+# lock file changes.
 install_playground_packages() {
     command -v npm >/dev/null ||
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends nodejs npm
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $(packages_of node)
     local folder=$root/tools/playground
     cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json" && return 0
     echo "setup: installing the playground's npm packages"

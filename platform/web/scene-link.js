@@ -21,10 +21,10 @@ const linkPrefix = '#scenes=';
 const desktopVersion = /^[ \t]*#[ \t]*version[ \t]+330(?:[ \t]+core)?[ \t]*$/;
 const extensionLine = /^[ \t]*#[ \t]*extension\b/;
 export function sceneForWebGL(text) {
-    const lines = text.split('\n');
+    const lines = text.split(lineEnd);
     const end = text.includes('\r\n') ? '\r\n' : '\n';
     // Each line as the compiler reads it, comments blanked (a comment may span lines).
-    const bare = withoutComments(text).split('\n').map((line) => line.replace(/\r$/, ''));
+    const bare = withoutComments(text).split(lineEnd);
     const version = bare.findIndex((line) => line.trim() !== '');
     if (version < 0 || !desktopVersion.test(bare[version])) return text;
     // The last #extension line among the directives, comments and blank lines after the version.
@@ -33,17 +33,28 @@ export function sceneForWebGL(text) {
         if (extensionLine.test(bare[i])) extensions = i;
         else if (bare[i].trim() !== '' && !bare[i].trim().startsWith('#')) break;
     }
-    const kept = (from, to) => lines.slice(from, to).map((line) => line.replace(/\r$/, '') + end).join('');
+    const kept = (from, to) => lines.slice(from, to).map((line) => line + end).join('');
     let converted = `#version 300 es${end}`;
     if (version > 0) converted += `#line 1${end}${kept(0, version)}`;
     if (extensions > version) converted += `#line ${version + 2}${end}${kept(version + 1, extensions + 1)}`;
     converted += `precision highp float;${end}#line ${extensions + 2}${end}`;
-    return converted + lines.slice(extensions + 1).join('\n');
+    return converted + textFromLine(text, extensions + 1);
 }
 
-// The text with its comments blanked out, line breaks kept.
+// A line ends as a GLSL compiler ends it: at a line feed, a carriage return, or both together.
+const lineEnd = /\r\n|\r|\n/;
+
+// The text from the start of its line at this index (0 for the first) on, as it stands.
+function textFromLine(text, index) {
+    const ends = new RegExp(lineEnd.source, 'g');
+    for (let i = 0; i < index; i++)
+        if (!ends.exec(text)) return '';
+    return text.slice(ends.lastIndex);
+}
+
+// The text with its comments blanked out, line ends kept.
 function withoutComments(text) {
-    return text.replace(/\/\*[\s\S]*?(?:\*\/|$)|\/\/[^\n]*/g, (comment) => comment.replace(/[^\n]/g, ' '));
+    return text.replace(/\/\*[\s\S]*?(?:\*\/|$)|\/\/[^\r\n]*/g, (comment) => comment.replace(/[^\r\n]/g, ' '));
 }
 
 // A problem the browser's strings can hold and a scene file cannot: half of a UTF-16 surrogate

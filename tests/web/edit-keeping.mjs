@@ -79,9 +79,15 @@ try {
     const opened = [];
     for (const text of new Set(made)) {
         const id = await evaluate(`playgroundHistory.versions().findLast((version) => version.scenes['beam2.fs'] === ${JSON.stringify(text)})?.id`);
-        await evaluate(`document.querySelector('#history-list button[data-version="${id}"]').id = 'open-version'; document.getElementById('open-version').scrollIntoView()`);
-        await session.clickOn('open-version');
-        opened.push(await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(text)}`, keptSeconds));
+        // Taken from the keyboard: the page's height follows what is said under the picture, so a
+        // click by the button's place can miss it, the page scrolled meanwhile.
+        await evaluate(`document.querySelector('#history-list button[data-version="${id}"]').focus()`);
+        for (const type of ['keyDown', 'keyUp'])
+            await browser.page('Input.dispatchKeyEvent', { type, key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, ...(type === 'keyDown' ? { text: '\r' } : {}) });
+        // Then kept as the newest version, which lists the versions anew (the focus gone with them):
+        // the next one is found after that.
+        opened.push(await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(text)}`, keptSeconds) &&
+            await session.waitFor(`playgroundHistory.versions().at(-1).scenes['beam2.fs'] === ${JSON.stringify(text)}`, keptSeconds));
     }
     const count = await evaluate(`document.getElementById('history-count').textContent`);
     check('each version opens from the History', opened.every(Boolean) && /^\d+ versions kept/.test(count),

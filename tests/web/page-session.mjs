@@ -163,3 +163,23 @@ export async function typeOver(browser, session, text) {
         await browser.page('Input.dispatchKeyEvent', { type, key: 'a', code: 'KeyA', modifiers: 2, windowsVirtualKeyCode: 65 });
     await browser.page('Input.insertText', { text });
 }
+
+// pasteOver(browser, session, text): as an author would, the text copied from another page (a
+// field of its own, its text selected and copied with the keyboard), then everything in the
+// playground's editor selected and the clipboard pasted over it: a paste the page sees as one.
+export async function pasteOver(browser, session, text) {
+    const key = async (letter, command) => {
+        const code = `Key${letter.toUpperCase()}`;
+        const keyCode = letter.toUpperCase().charCodeAt(0);
+        await browser.page('Input.dispatchKeyEvent', { type: 'keyDown', key: letter, code, modifiers: 2,
+            windowsVirtualKeyCode: keyCode, commands: [command] });
+        await browser.page('Input.dispatchKeyEvent', { type: 'keyUp', key: letter, code, modifiers: 2, windowsVirtualKeyCode: keyCode });
+    };
+    await session.evaluate(`(() => { const copied = document.createElement('textarea'); copied.id = 'test-copied';
+        copied.value = ${JSON.stringify(text)}; document.body.append(copied); copied.focus(); copied.select(); })()`);
+    await key('c', 'copy');
+    await session.evaluate(`document.getElementById('test-copied').remove()`);
+    await session.clickOn('editor');
+    await key('a', 'selectAll');
+    await key('v', 'paste');
+}

@@ -106,7 +106,9 @@ try {
     await typeScene(broken);
     const named = await session.waitFor(`document.getElementById('messages').textContent.includes('beam2.fs:7:')`,
         pictureSeconds);
-    const failed = await picture();
+    // A screenshot may catch the picture between two of its frames, on a busy machine: the one
+    // that counts is the picture the page goes on showing.
+    const failed = await waitForPicture(isRed);
     writeFileSync(join(work, 'error.png'), failed.png);
     const marks = await evaluate(`({ underlined: document.querySelectorAll('.cm-lintRange-error').length,
         gutter: document.querySelectorAll('.cm-lint-marker-error').length, images: document.images.length,

@@ -90,7 +90,10 @@ try {
         const problem = row.browserOnly ? loneSurrogateProblem(row.text) : verdict.fail;
         await playground(row.text);
         const inPlayground = await session.waitFor(`document.getElementById('messages').textContent.includes(${JSON.stringify(`beam2.fs ${problem}`)})`, compileSeconds);
-        const playgroundWhite = !row.white || (await picture()).floor >= 250 / 255;
+        // The white frame follows the verdict, a frame later on a busy machine.
+        let playgroundWhite = !row.white;
+        for (const since = Date.now(); !playgroundWhite && Date.now() - since < compileSeconds * 1000; await sleep(200))
+            playgroundWhite = (await picture()).floor >= 250 / 255;
         const playgroundSaid = await messages();
 
         await browser.page('Page.navigate', { url: 'about:blank' });

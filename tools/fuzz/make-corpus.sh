@@ -3,8 +3,10 @@
 # track target should start from, encoded by lame from sounds made by sox (MPEG 1, 2 and 2.5;
 # mono, stereo, joint stereo; CBR, VBR, ABR and free format; with CRC; with and without the
 # Xing/Info and LAME tag; ID3v2 with and without a footer, ID3v1, APE; truncated and
-# concatenated, with other rates, tags or channels), and a few scenes for the scene target. Each file is a fraction of a second,
-# so the corpus stays small; the result is committed, and fuzzing starts from it.
+# concatenated, with other rates, tags or channels), and a few scenes of odd shapes for the scene
+# target. Each file is a fraction of a second, so the corpus stays small; the result is
+# committed, and fuzzing starts from it, with the demo's and the tests' own scenes, which
+# tools/fuzz.sh adds when it builds the corpus.
 # Needs sox and lame (tools/setup.sh installs both).
 # Usage: tools/fuzz/make-corpus.sh [OUT]   (default: tools/fuzz/corpus)
 set -euo pipefail
@@ -102,11 +104,7 @@ lame --quiet -m s -b 64 -t --resample 48 "$work/half-second-stereo.wav" "$work/h
 lame --quiet -m m -b 32 --resample 48 "$work/half-second.wav" "$work/half-second-mono.mp3"
 cat "$work/half-second-stereo.mp3" "$work/half-second-mono.mp3" >"$tracks/concatenated-channels.mp3"
 
-# Scenes: the demo's own, and text of other shapes (CRLF lines, a NUL inside, bytes that are
-# no UTF-8, one line with no end).
-cp "$here/../../assets/beam2.fs" "$scenes/beam2.fs"
-cp "$here/../../assets/beam3.fs" "$scenes/beam3.fs"
-sed 's/$/\r/' "$here/../../assets/beam3.fs" >"$scenes/crlf.fs"
+# Scenes of shapes no real one has (a NUL inside, bytes that are no UTF-8, one line with no end).
 printf '#version 330\nout vec4 c;\x00void main() { c = vec4(1.0); }\n' >"$scenes/nul-inside.fs"
 printf '#version 330\n// \xff\xfe\xc3\x28 \x80\nout vec4 c; void main() { c = vec4(0.5); }\n' >"$scenes/not-utf8.fs"
 printf '#version 330' >"$scenes/no-newline.fs"

@@ -1,8 +1,9 @@
 // Fuzz target: a replacement scene (beam2.fs, beam3.fs), as the demo reads it. The bytes are
 // written to a regular file, whose path goes through the demo's asset path check to raylib's
 // text loading (LoadFileText, which LoadShader reads a scene with); the text must be the file's
-// bytes up to the first NUL. The scene rules, which the preview and the playground run on any
-// text an author or a link hands them, read the same bytes. Needs raylib and POSIX.
+// bytes up to the first NUL. The scene rules, which the checker, the preview and the playground
+// run on any text an author or a link hands them, read the same bytes, and must say what they
+// find in one line a finding. Needs raylib and POSIX.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -35,6 +36,16 @@ static std::vector<char> readWhole(const char *path)
     while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.insert(bytes.end(), chunk, chunk + count);
     std::fclose(file);
     return bytes;
+}
+
+// What the scene rules say of a scene is one line each: the checker prints a finding a line, the
+// preview and the playground a warning a line.
+static void checkOneLine(const std::string &words)
+{
+    if (words.find_first_of("\r\n") != std::string::npos) {
+        std::fprintf(stderr, "scene check failed: the scene rules said more than one line: %s\n", words.c_str());
+        std::abort();
+    }
 }
 
 // The demo's way to a scene's text, then what that text must be.
@@ -99,9 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         failCheck("cannot write the scene", scenePath.c_str());
     checkAssetFile(scenePath.c_str());
     const std::string source(reinterpret_cast<const char *>(data), size);
-    if (sceneTextProblem(source).empty()) {
-        sceneSourceFindings(source);
-        cutFrameValues(source);
+    const std::string problem = sceneTextProblem(source);
+    checkOneLine(problem);
+    if (problem.empty()) {
+        for (const SceneFinding &finding : sceneSourceFindings(source)) checkOneLine(finding.words);
+        checkOneLine(cutFrameValues(source));
     }
     return 0;
 }

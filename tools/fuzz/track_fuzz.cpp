@@ -1,7 +1,8 @@
 // Fuzz target: a replacement track (sfx/ambient.mp3), as the demo's LoadSound takes it. raylib's
-// MP3 path decodes the bytes, then the sound is converted to the sound device's format,
-// 32-bit float stereo, at 48000 and at 44100 Hz; and the bytes decoded in parts at once must give
-// the samples of one decoder. Needs a raylib built with the project's patches (raylib_mp3.h).
+// MP3 path decodes the bytes once, then the sound is converted to the sound device's format,
+// 32-bit float stereo, at 48000 or 44100 Hz. One input in eight, chosen by its bytes, is also
+// decoded in parts at once and must give the samples of one decoder; a replayed file always is.
+// Needs a raylib built with the project's patches (raylib_mp3.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,9 @@
 
 // The device rates a desktop sound server most often runs at.
 constexpr int deviceRatesHz[] = {48000, 44100};
+// The decoding in parts decodes each input three times: run on one input in this many, the
+// decoder itself sees most of the fuzzer's inputs.
+constexpr unsigned int partsCheckEvery = 8;
 
 // What LoadSoundFromWave does for a device of this rate: miniaudio's conversion to float stereo.
 // It needs an open sound device; WaveFormat makes the same conversion call without one.
@@ -57,14 +61,22 @@ static void checkDecodingInParts(const unsigned char *bytes, int size)
 }
 
 // LoadSound's steps after the file is read whole: LoadWave hands the bytes to
-// LoadWaveFromMemory with the file's extension, always ".mp3" for the demo's track.
-static void loadTrack(const unsigned char *bytes, int size)
+// LoadWaveFromMemory with the file's extension, always ".mp3" for the demo's track; then the
+// sound is converted for a device at each of the given rates.
+static void loadTrack(const unsigned char *bytes, int size, const int *ratesHz, int rateCount)
 {
-    checkDecodingInParts(bytes, size);
     Wave decoded = LoadWaveFromMemory(".mp3", bytes, size);
     if (decoded.data == nullptr) return;
-    for (const int rateHz : deviceRatesHz) convertForDevice(decoded, rateHz);
+    for (int i = 0; i < rateCount; i++) convertForDevice(decoded, ratesHz[i]);
     UnloadWave(decoded);
+}
+
+// FNV-1a: which inputs get the check of the decoding in parts, the same each time an input runs.
+static unsigned int inputHash(const unsigned char *bytes, int size)
+{
+    unsigned int hash = 2166136261u;
+    for (int i = 0; i < size; i++) hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -78,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // raylib's file loader reads at most INT_MAX bytes, so the decoder never sees more.
     if (size == 0 || size > 0x7fffffff) return -1;
-    loadTrack(data, static_cast<int>(size));
+    const unsigned int hash = inputHash(data, static_cast<int>(size));
+    if (hash % partsCheckEvery == 0) checkDecodingInParts(data, static_cast<int>(size));
+    loadTrack(data, static_cast<int>(size), &deviceRatesHz[(hash / partsCheckEvery) % 2], 1);
     return 0;
 }
 
@@ -87,6 +101,9 @@ void checkAssetFile(const char *path)
     // The file read as LoadWave reads it, whatever its name (a saved crash has no extension).
     int size = 0;
     unsigned char *bytes = LoadFileData(loadableAssetPath(path), &size);
-    if (bytes != nullptr) loadTrack(bytes, size);
+    if (bytes != nullptr) {
+        checkDecodingInParts(bytes, size);
+        loadTrack(bytes, size, deviceRatesHz, 2);
+    }
     UnloadFileData(bytes);
 }

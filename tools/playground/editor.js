@@ -7,8 +7,10 @@
 // being tried before it is compiled and until it has drawn a frame, and a page that opens to find
 // the mark (its tab froze or died on it) leaves that scene uncompiled until asked; a scene the
 // scene rules find may never finish a frame is held back until asked. Bundled by esbuild
-// (tools/playground/CMakeLists.txt). Whatever comes from a link, the editor or the compiler
-// reaches the page as text, never as markup.
+// (tools/playground/CMakeLists.txt). A scene written for another shader site, pasted in or asked
+// for with Convert, is shown converted beside the tab's text before it replaces it
+// (conversion.js); the Examples menu and example links open an example into a tab (examples.js).
+// Whatever comes from a link, the editor or the compiler reaches the page as text, never as markup.
 import { EditorView, basicSetup } from 'codemirror';
 import { EditorState } from '@codemirror/state';
 import { cpp } from '@codemirror/lang-cpp';
@@ -17,6 +19,11 @@ import { lintGutter, setDiagnostics } from '@codemirror/lint';
 import {
     encodeSceneLink, loneSurrogateProblem, readSceneLink, sceneForWebGL, sceneLinkIn, sceneNames,
 } from '../../platform/web/scene-link.js';
+import {
+    conversionDiagnostics, conversionEdit, conversionExtensions, conversionWarnings, convertSceneText, lineNumbering,
+    showOffer,
+} from './conversion.js';
+import { exampleLinkIn, readExampleLink, wireExamplesMenu } from './examples.js';
 import { historyLimitBytes, openHistory } from './history.js';
 
 const recompileMs = 300;
@@ -206,9 +213,16 @@ function showScene(index, good, errors, warnings, held) {
     delete trying[name];
     store(tryingKey, Object.keys(trying).length ? JSON.stringify(trying) : null);
     element('messages').textContent = picture.messages.flat().join('\n');
-    element('warnings').textContent = picture.warnings.flat().join('\n');
+    showWarnings();
     showAsks();
     markLines(name);
+}
+
+// The scene rules' warnings, then the converter's stand-ins and refusals by line.
+function showWarnings() {
+    const converted = sceneNames.filter((name) => states[name])
+        .flatMap((name) => conversionWarnings(name, stateOf(name), offers[name]));
+    element('warnings').textContent = [...picture.warnings.flat(), ...converted].join('\n');
 }
 
 // The buttons that draw a held-back scene, or try again a scene the page was found trying.
@@ -232,15 +246,16 @@ function showAsks() {
 }
 
 // The compiler's lines in the preview's form, FILE:LINE[:COLUMN]: message, marked at their
-// lines (gutter and underline) in that scene's editor.
+// lines (gutter and underline) in that scene's editor, a line after a #line by its number there;
+// and the converter's notes at theirs.
 const placed = /^(beam[23]\.fs):(\d+)(?::(\d+))?:\s*(.*)$/;
 function diagnosticsFor(name, state) {
-    const found = [];
+    const found = conversionDiagnostics(state, offers[name]);
+    const numbering = lineNumbering(state.doc);
     for (const line of picture.messages[sceneNames.indexOf(name)]) {
         const match = placed.exec(line);
         if (!match || match[1] !== name) continue;
-        const number = Math.min(Math.max(Number(match[2]), 1), state.doc.lines);
-        const row = state.doc.line(number);
+        const row = state.doc.line(numbering.editorLine(Number(match[2])));
         const column = match[3] ? Math.min(Number(match[3]) - 1, row.length) : 0;
         found.push({ from: row.from + Math.max(column, 0), to: row.to, severity: 'error', message: match[4] || line });
     }
@@ -257,6 +272,7 @@ const extensions = (name) => [
     basicSetup,
     cpp(),
     lintGutter(),
+    conversionExtensions,
     EditorView.updateListener.of((update) => {
         if (!update.docChanged) return;
         states[name] = update.state;
@@ -268,11 +284,16 @@ const extensions = (name) => [
         }
         clearTimeout(recompileTimers[name]);
         recompileTimers[name] = setTimeout(() => handIn(name), recompileMs);
+        followConversion(name, update);
     }),
 ];
 
+function stateOf(name) {
+    return name === shown && view ? view.state : states[name];
+}
+
 function textOf(name) {
-    return (name === shown && view ? view.state : states[name]).doc.toString();
+    return stateOf(name).doc.toString();
 }
 
 function markLines(name) {
@@ -287,8 +308,92 @@ function showTab(name) {
     if (view) states[shown] = view.state;
     shown = name;
     view.setState(states[name]);
+    // An offer made for a text the tab no longer holds (replaced while it was not shown) is gone.
+    if (offers[name] && offers[name].original !== textOf(name)) delete offers[name];
     markLines(name);
+    showOffer(name, offers[name]);
     for (const other of sceneNames) element(`tab-${other}`).setAttribute('aria-selected', String(other === name));
+}
+
+// Conversions offered, by tab: { original, conversion } while the tab holds that original text.
+const offers = {};
+const offerTimers = {};
+const offersAsked = {};  // the newest asked for, by tab: an older conversion finishing later is dropped
+
+// The tab's text through the scene rules' converter, shown beside it in the panel. Asked for
+// (Convert), whatever it finds is said; after a paste or a drop, only a text written for another
+// shader site is offered.
+async function offerConversion(name, asked) {
+    const original = textOf(name);
+    const turn = (offersAsked[name] ?? 0) + 1;
+    offersAsked[name] = turn;
+    let conversion;
+    try {
+        conversion = await convertSceneText(original);
+    } catch (error) {
+        if (asked) note(`The converter did not load (${error.message}); the tab's text is as it was.`);
+        return;
+    }
+    if (offersAsked[name] !== turn || textOf(name) !== original) return;
+    if (asked || (conversion.convention && !conversion.problem)) offers[name] = { original, conversion };
+    else delete offers[name];
+    if (name === shown) showOffer(name, offers[name]);
+    markLines(name);
+    showWarnings();
+}
+
+function closeOffer(name) {
+    delete offers[name];
+    offersAsked[name] = (offersAsked[name] ?? 0) + 1;
+    if (name === shown) showOffer(name, null);
+    markLines(name);
+    showWarnings();
+}
+
+// An edit to a tab: a paste or a drop may bring a scene written for another shader site, and an
+// offer open for the tab follows its text once typing stops; the applied notes follow the text.
+function followConversion(name, update) {
+    const brought = update.transactions.some((transaction) => transaction.isUserEvent('input.paste') ||
+        transaction.isUserEvent('input.drop'));
+    clearTimeout(offerTimers[name]);
+    if (brought) offerConversion(name, false);
+    else if (offers[name]) offerTimers[name] = setTimeout(() => offerConversion(name, false), recompileMs);
+    // A conversion applied, undone or redone: its marks and warnings at once, after this update.
+    if (update.transactions.some((transaction) => ['convert', 'undo', 'redo'].some((event) => transaction.isUserEvent(event)))) {
+        setTimeout(() => {
+            markLines(name);
+            showWarnings();
+        });
+    }
+}
+
+// Apply: the version in place kept in the History first, then the converted text put in the tab
+// as one edit, which undo takes back.
+async function applyConversion(name) {
+    const offer = offers[name];
+    if (!offer || name !== shown || !offer.conversion.convention || offer.conversion.refused) return;
+    if (textOf(name) !== offer.original) return offerConversion(name, true);
+    await keepVersion('before a conversion');
+    if (textOf(name) !== offer.original) return offerConversion(name, true);
+    closeOffer(name);
+    view.dispatch(conversionEdit(view.state, offer.conversion));
+    view.focus();
+    note(`${name} is converted; undo brings your text back, and the version before is in the History.`);
+}
+
+// An example from the menu, into the tab shown, as a link opens: the edits in place kept first.
+async function openExample(file, text) {
+    await keepVersion('before an example');
+    replaceText(shown, text);
+    await keepVersion('an example');
+    note(`The example ${file} is in ${shown}; undo, or the History, brings your scene back.`);
+}
+
+function wireConversionAndExamples() {
+    element('convert').addEventListener('click', () => offerConversion(shown, true));
+    element('conversion-apply').addEventListener('click', () => applyConversion(shown));
+    element('conversion-close').addEventListener('click', () => closeOffer(shown));
+    wireExamplesMenu(openExample, note);
 }
 
 // Replaces a scene's text as an edit, so that undo brings the old one back.
@@ -309,8 +414,10 @@ function replaceText(name, text) {
 // what to say of it; the address then loses it, so that a reload opens the edits made since.
 async function readAddressLink() {
     const found = sceneLinkIn(location.hash, location.search);
-    if (!found) return null;
+    const example = exampleLinkIn(location.hash, location.search);
+    if (!found && example === null) return null;
     window.history.replaceState(null, '', location.pathname);
+    if (!found) return readExampleLink(example, sceneNames[0]);
     // A scene that is no text (a zero byte, half of a surrogate pair) opens in the editor like any
     // other, for the author to mend; the picture refuses it with its line.
     const { scenes, refusal } = await readSceneLink(found);
@@ -532,6 +639,7 @@ async function openPlayground() {
     view = new EditorView({ state: states[shown], parent: element('editor') });
     wireButtons(packaged);
     wireVideoButton();
+    wireConversionAndExamples();
     showAsks();
     for (const name of sceneNames) handIn(name);
     // For the browser tests and anyone at the console: the scenes as the editor holds them.

@@ -1,0 +1,1 @@
+// lines ended by carriage returns alone// a comment#version 330// then a commentout vec4 c;void main() { c = vec4(1.0); }
