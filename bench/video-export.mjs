@@ -36,7 +36,8 @@ if (!existsSync(join(site, 'video.js'))) {
 const speedSizes = quick ? ['160x90', '320x180'] : ['1280x720', '1920x1080'];
 const speedFrames = quick ? 120 : 600;
 const memorySizes = quick ? ['320x180', '640x360'] : ['1920x1080', '3840x2160'];
-const memoryFrames = quick ? 30 : 90;
+// Two halves: a tab whose memory grows frame by frame peaks higher in the second.
+const memoryFrames = quick ? 30 : 240;
 const fromFrame = 60;
 
 // A process's private memory in use: its anonymous resident pages (the JavaScript heap, the
@@ -168,11 +169,13 @@ for (const size of memorySizes) {
             }
         })();
         await startExport();
+        await frameAt(memoryFrames / 2);
+        const firstHalf = { ...peak };
         await frameAt(memoryFrames);
         sampling = false;
         await sampler;
         await cancel();
-        memory.push({ size, before, peak });
+        memory.push({ size, before, firstHalf, peak });
         console.error(`bench: ${size}: the tab ${before.renderer} KiB before, ${peak.renderer} KiB at its peak`);
     } finally {
         await own.close();
@@ -192,11 +195,11 @@ Made by \`bench/video-export.mjs\`${quick ? ' (quick: small sizes, few frames)' 
 |---|---|---|---|
 ${speeds.map(({ size, browserRate, captured }) => `| ${size} | ${browserRate.toFixed(2)} | ${captured.toFixed(2)} | ${(browserRate / captured).toFixed(2)} |`).join('\n')}
 
-The tab's memory during an export, each size in a browser of its own: the private memory in use (anonymous resident pages) of the page's renderer process, which holds the page's programs, the encoders' queues and what the file has become (as Blob parts, which the browser keeps in its own process or on disk), before Start with the panel open and at its peak over the first ${memoryFrames} frames, sampled every 100 ms; beside it the GPU process's, where WebGL's framebuffers live:
+The tab's memory during an export, each size in a browser of its own: the private memory in use (anonymous resident pages) of the page's renderer process, which holds the page's programs, the encoders' queues and what the file has become (as Blob parts, which the browser keeps in its own process or on disk), before Start with the panel open and at its peak over the first ${memoryFrames} frames, in their first half and over all, sampled every 100 ms (a tab whose memory grew with the frames would peak higher over all); beside it the GPU process's, where WebGL's framebuffers live:
 
-| Size | the tab before (MiB) | the tab at its peak (MiB) | peak − before (MiB) | GPU process before / at its peak (MiB) |
-|---|---|---|---|---|
-${memory.map(({ size, before, peak }) => `| ${size} | ${mib(before.renderer)} | ${mib(peak.renderer)} | ${mib(peak.renderer - before.renderer)} | ${mib(before.gpu)} / ${mib(peak.gpu)} |`).join('\n')}
+| Size | the tab before (MiB) | its peak over frames 1 to ${memoryFrames / 2} (MiB) | its peak over frames 1 to ${memoryFrames} (MiB) | peak − before (MiB) | GPU process before / at its peak (MiB) |
+|---|---|---|---|---|---|
+${memory.map(({ size, before, firstHalf, peak }) => `| ${size} | ${mib(before.renderer)} | ${mib(firstHalf.renderer)} | ${mib(peak.renderer)} | ${mib(peak.renderer - before.renderer)} | ${mib(before.gpu)} / ${mib(peak.gpu)} |`).join('\n')}
 <!-- end of video-export -->
 `;
 writeSection(out, 'video-export', section);

@@ -25,9 +25,9 @@ page=$out/benchmarks.md
 [ "$(grep -Ec '^\| [0-9]+x[0-9]+ \| [0-9.]+ \| [0-9.]+ \| [0-9.]+ \|$' "$page")" -eq 2 ] ||
     fail "no rates of the browser and the capture for each size in $page"
 ok "the rates: $(grep -E '^\| [0-9]+x[0-9]+ \| [0-9.]+ \| [0-9.]+ \| [0-9.]+ \|$' "$page" | tr '\n' ' ')"
-[ "$(grep -Ec '^\| [0-9]+x[0-9]+ \| [0-9]+ \| [0-9]+ \| -?[0-9]+ \| [0-9]+ / [0-9]+ \|$' "$page")" -eq 2 ] ||
-    fail "no memory before and at its peak for each size in $page"
-ok "the memory: $(grep -E '^\| [0-9]+x[0-9]+ \| [0-9]+ \| [0-9]+ \| -?[0-9]+ \| [0-9]+ / [0-9]+ \|$' "$page" | tr '\n' ' ')"
+[ "$(grep -Ec '^\| [0-9]+x[0-9]+ \| [0-9]+ \| [0-9]+ \| [0-9]+ \| -?[0-9]+ \| [0-9]+ / [0-9]+ \|$' "$page")" -eq 2 ] ||
+    fail "no memory before, at its peak in the first half and over all, for each size in $page"
+ok "the memory: $(grep -E '^\| [0-9]+x[0-9]+ \| [0-9]+ \| [0-9]+ \| [0-9]+ \| -?[0-9]+ \| [0-9]+ / [0-9]+ \|$' "$page" | tr '\n' ' ')"
 [ "$(grep -c '^## Making a video in the browser$' "$page")" -eq 1 ] && ! grep -q 'An older section' "$page" ||
     fail "the page does not hold the new section once, in place of the older one ($page)"
 ok "the section replaces the older one"

@@ -157,11 +157,15 @@ async function scoreFor(trackBytes, frames) {
 // A turn for the page between frames and while the GPU draws: a message, which the browser runs
 // after the input and the painting waiting before it, and which neither clamps to 4 ms like a
 // timer chain nor waits a second or more like a timer in a hidden tab, where the export goes on.
+// One channel for every turn: a channel made for each turn lives on with its listener, and the
+// many turns of each frame kept megabytes a frame of them.
+const turns = new MessageChannel();
+const waitingForTurn = [];
+turns.port1.onmessage = () => waitingForTurn.shift()?.();
 function turnForPage() {
     return new Promise((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve();
-        channel.port2.postMessage(null);
+        waitingForTurn.push(resolve);
+        turns.port2.postMessage(null);
     });
 }
 
