@@ -10,8 +10,8 @@ import numpy as np
 
 failures = []
 
-# Red, green and blue weighted as the eye sees them (Rec. 709's luminance), as
-# tools/still/float_frame.cpp weighs a pixel.
+# Red, green and blue weighted as the eye sees them (Rec. 709's luminance), as the C++ tools weigh
+# them (tools/flashes/luminance.hpp).
 luminance_weights = np.array([0.2126, 0.7152, 0.0722])
 
 

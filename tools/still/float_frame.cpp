@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "luminance.hpp"
 #include "rlgl.h"
 
 float *renderFloatFrame(Shader shader, int width, int height)
@@ -49,7 +50,7 @@ ShownPixel shownPixel(const float *rgba)
 
 double shownBrightness(ShownPixel pixel)
 {
-    return (0.2126 * pixel.r + 0.7152 * pixel.g + 0.0722 * pixel.b) / 255.0;
+    return (luminanceRed * pixel.r + luminanceGreen * pixel.g + luminanceBlue * pixel.b) / 255.0;
 }
 
 FrameMeasure measureFloatFrame(const float *pixels, long pixelCount)
