@@ -22,7 +22,12 @@ import subprocess
 import sys
 from pathlib import Path
 
-import numpy as np
+try:
+    import numpy as np
+except ImportError:
+    print("check-flashes: no NumPy here: run tools/setup.sh first (or apt-get install python3-numpy ffmpeg)",
+          file=sys.stderr)
+    sys.exit(2)
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import media  # noqa: E402
