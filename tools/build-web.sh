@@ -85,6 +85,7 @@ fi
 site=$out/site
 echo "build-web: the site is $site (serve it, e.g. python3 -m http.server -d $site)"
 for file in "$site"/*; do
+    [ -f "$file" ] || continue  # examples/: the examples as written
     printf '  %-22s %8d bytes, %8d gzipped\n' "$(basename "$file")" "$(stat -c %s "$file")" \
         "$(gzip -9c "$file" | wc -c)"
 done

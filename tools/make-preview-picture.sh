@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the README's picture of the preview, docs/preview.png, from a real run on a virtual
+# Makes docs/preview.png, the preview's picture in docs/authoring.md, from a real run on a virtual
 # display: morvask-preview on a copy of assets/, paused twenty seconds into the first scene,
 # after a save of beam2.fs with a misspelt function, so the picture shows the overlay and the
 # compiler's error over the last good scene. Sets up what it needs first where it is missing
