@@ -24,7 +24,7 @@ ready_build "$preset" morvask-preview
 source "$root/tools/lib/session.sh"
 session_begin
 preview_pid=""
-trap '[ -z "$preview_pid" ] || { kill "$preview_pid" 2>/dev/null; wait "$preview_pid" 2>/dev/null; }; session_stop' EXIT
+trap '[ -z "$preview_pid" ] || { kill "$preview_pid" 2>/dev/null; wait "$preview_pid" 2>/dev/null || true; }; session_stop' EXIT
 # A 1600x900 screen, where the preview opens its 1280x720 window; a sound device, so that the
 # preview plays its track and has nothing to say about sound.
 session_start_display 1600x900
