@@ -43,14 +43,14 @@ packages_packaging=(desktop-file-utils python3-gi gir1.2-glib-2.0 lintian fakero
 packages_bench=(python3-matplotlib stress-ng)
 # Node.js and npm, for the npm packages that lock files pin: the scene playground's editor
 # (tools/playground) and the fuzzer of the web pages' readers (tools/fuzz/web). Installed only on
-# a machine without npm (packages_needed): a Node.js from elsewhere brings an npm of its own,
-# which Debian's package would conflict with.
+# a machine without npm: a Node.js from elsewhere brings an npm of its own, which Debian's
+# package would conflict with.
 packages_node=(nodejs npm)
 # Fuzzing (tools/fuzz.sh): clang with libFuzzer and its sanitizer runtimes; llvm for the
 # symbolizer that names the lines in a finding's stack.
 packages_fuzz=(clang libclang-rt-14-dev llvm)
 
-# What tools/run.sh needs, and what tools/test.sh adds to it.
+# What tools/run.sh needs, and what tools/test.sh adds to it (node only where npm is missing).
 packages_demo_groups=(build run record)
 packages_test_groups=(tests scenes format windows web node wayland packaging bench fuzz)
 
