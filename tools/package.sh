@@ -17,7 +17,6 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd -P)
 source "$root/tools/lib/args.sh"
-source "$root/tools/lib/ready.sh"
 [ $# -eq 0 ] || { [ $# -eq 1 ] && [ "$1" = --version ]; } || { usage >&2; exit 2; }
 dist=$root/dist
 
@@ -60,6 +59,7 @@ package() {
 
 mkdir -p "$dist"
 umask 022  # the permissions CPack gives the parts of a .deb
+source "$root/tools/lib/ready.sh"
 ready_packages packaging
 "$root/tools/setup.sh" -d -p release
 package "$(preset_folder release)"
