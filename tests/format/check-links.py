@@ -112,7 +112,8 @@ def markdown_files(root):
     listed = subprocess.run(["git", "-C", str(root), "ls-files", "--cached", "--others", "--exclude-standard",
                              "-z", "*.md"], capture_output=True, check=False)
     if listed.returncode == 0:
-        names = [name for name in listed.stdout.decode().split("\0") if name]
+        # Once each, even while a merge holds a file at several stages.
+        names = sorted({name for name in listed.stdout.decode().split("\0") if name})
         return [root / name for name in names if (root / name).is_file()]
     # Not a Git checkout (an unpacked tree): every Markdown file outside build folders.
     return sorted(p for p in root.rglob("*.md")
