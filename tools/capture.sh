@@ -27,8 +27,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
-source "$root/tools/lib/scene_check.sh"
 source "$root/tools/lib/ready.sh"
+source "$root/tools/lib/scene_check.sh"
 preset=default
 assets=$root/assets
 size=1920x1080
@@ -55,8 +55,9 @@ is_whole_in "$rate" 1 1000 || bad_argument "the rate \"$rate\" is not a whole nu
 rate=$((10#$rate))
 [ -d "$assets" ] || bad_argument "no folder \"$assets\" of scenes and track"
 assets=$(cd -- "$assets" && pwd)
+program=$build/morvask-capture
 ready_build "$preset" morvask-capture scene_still
-program=$(realpath "$build/morvask-capture")
+program=$(realpath "$program")
 scene_still=$build/scene_still
 [ "$anyway" = yes ] || scene_check_files "$scene_still" "$assets" || {
     echo "capture: nothing rendered; give -f to render it as the demo would show it" >&2

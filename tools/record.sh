@@ -27,8 +27,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
-source "$root/tools/lib/scene_check.sh"
 source "$root/tools/lib/ready.sh"
+source "$root/tools/lib/scene_check.sh"
 preset=default
 assets=$root/assets
 out=$root/out
@@ -58,8 +58,9 @@ for time in "${still_times[@]}"; do
 done
 [ -d "$assets" ] || bad_argument "no folder \"$assets\" of scenes and track"
 assets=$(cd -- "$assets" && pwd)
+program=$build/morvask
 ready_build "$preset" morvask scene_still
-program=$(realpath "$build/morvask")
+program=$(realpath "$program")
 scene_still=$build/scene_still
 [ "$anyway" = yes ] || scene_check_files "$scene_still" "$assets" || {
     echo "record: nothing recorded; give -f to run it as the demo shows it" >&2
