@@ -16,7 +16,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
-source "$root/tools/lib/ready.sh"
 read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -ge 3 ] || bad_argument "a scene, a folder and at least one time are needed"
@@ -26,6 +25,7 @@ shift 2
 for time in "$@"; do
     is_number "$time" || bad_argument "the time \"$time\" is not a number of seconds from 0 up"
 done
+source "$root/tools/lib/ready.sh"
 ready_packages scenes
 ready_build "$preset" scene_still
 scene_still=$build/scene_still
