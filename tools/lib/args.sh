@@ -8,6 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/report.sh"
 # does not have, the line, then the usage, then status 2.
 preset_folder() {
     local folder
+    command -v python3 >/dev/null ||
+        { echo "$(basename "$0" .sh): python3 reads the presets: run tools/setup.sh -d first" >&2; exit 1; }
     folder=$(python3 "$(dirname "${BASH_SOURCE[0]}")/preset_folder.py" "$1" 2>&1) || bad_argument "$folder"
     echo "$folder"
 }
