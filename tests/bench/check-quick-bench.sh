@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the dropout benchmark's quick check (bench/dropouts.sh -q: one whole run), then the
-# benchmark once at tiny sizes (bench/run.sh -q) into the same page, and checks that they measured
+# Runs the benchmark once at tiny sizes (bench/run.sh -q), with the dropout benchmark's quick
+# check among the others it runs (bench/dropouts.sh -q: one whole run), and checks that they measured
 # what they report (check-bench-page.sh): the swaps of the demo and of the bare window were
 # stamped, every table has its rows with figures in them, the dropout table among them, and the
 # plot is a picture. Slowness, and sound dropped under load, are never a failure here.
@@ -13,14 +13,12 @@ out=$3
 source "$source_dir/tools/lib/args.sh"
 rm -rf "$out"
 mkdir -p "$out"
-for script in dropouts run; do
-    status=0
-    "$source_dir/bench/$script.sh" -q -p "$preset" -o "$out" >"$out/$script.log" 2>&1 || status=$?
-    if [ "$status" -ne 0 ]; then
-        cat "$out/$script.log" >&2
-        fail "bench/$script.sh -q ended with status $status"
-    fi
-done
+status=0
+"$source_dir/bench/run.sh" -q -b "demo dropouts" -p "$preset" -o "$out" >"$out/run.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+    cat "$out/run.log" >&2
+    fail "bench/run.sh -q -b \"demo dropouts\" ended with status $status"
+fi
 mp3_decode=no
 [ ! -x "$(preset_folder "$preset")/bench/mp3_decode" ] || mp3_decode=yes
 bash "$source_dir/tests/bench/check-bench-page.sh" "$out/benchmarks.md" "$out/frame-times.png" "$mp3_decode"

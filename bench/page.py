@@ -1,0 +1,82 @@
+"""Writes the benchmark page, benchmarks.md, the one writer of it: the words from
+bench/benchmarks.md.j2, every figure from the data the benchmarks leave beside the page, one JSON
+file each in its benchmarks/ folder (demo.json, dropouts.json, playground.json, web-start.json,
+web-ratio.json). Each benchmark writes its data with write_figures and then the page; a missing
+file leaves its section out. Prints the page as it writes it. Needs python3-jinja2.
+Usage: page.py [FOLDER]   FOLDER holds benchmarks.md and benchmarks/ (default docs)"""
+
+import json
+import math
+import os
+import re
+import sys
+
+import jinja2
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = "benchmarks"  # the data's folder, beside the page
+SECTIONS = ["demo", "dropouts", "playground", "web-start", "web-ratio"]  # the page's order
+
+
+def write_figures(folder, name, figures):
+    """Writes one benchmark's figures as FOLDER/benchmarks/NAME.json."""
+    os.makedirs(os.path.join(folder, DATA), exist_ok=True)
+    with open(os.path.join(folder, DATA, f"{name}.json"), "w") as out:
+        json.dump(figures, out, indent=1, ensure_ascii=False)
+        out.write("\n")
+
+
+def number(value, digits):
+    if value is None or (isinstance(value, float) and math.isnan(value)):
+        return "–"
+    return f"{value:.{digits}f}"
+
+
+def cell(value, digits=2):
+    """A figure over the runs: [min, median, max] as "min / median / max", a one-run figure
+    alone, a dash where nothing was measured."""
+    if isinstance(value, list):
+        return " / ".join(number(v, digits) for v in value)
+    return number(value, digits)
+
+
+def dropout_cell(figures):
+    if not figures:
+        return "–"
+    if figures["dropouts"] < 0:
+        return "not found"
+    text = f"{figures['dropouts']} ({figures['lost_ms']:.0f} ms)"
+    return text if figures["runs"] == 1 else f"{text} in {figures['runs']} runs"
+
+
+def page(folder):
+    environment = jinja2.Environment(loader=jinja2.FileSystemLoader(os.path.join(ROOT, "bench")),
+                                     trim_blocks=True, lstrip_blocks=True, keep_trailing_newline=True,
+                                     undefined=jinja2.StrictUndefined)
+    environment.filters.update(f=number, cell=cell, g=lambda value: f"{value:g}")
+    environment.globals.update(verdict=lambda value, goal: "met" if value <= goal else "missed",
+                               dropout_cell=dropout_cell)
+    data = {}
+    for name in SECTIONS:
+        path = os.path.join(folder, DATA, f"{name}.json")
+        if os.path.exists(path):
+            with open(path) as figures:
+                data[name.replace("-", "_")] = json.load(figures)
+        else:
+            data[name.replace("-", "_")] = None
+    text = environment.get_template("benchmarks.md.j2").render(data)
+    return re.sub(r"\n{3,}", "\n\n", text.strip("\n")) + "\n"
+
+
+def main():
+    if len(sys.argv) > 2 or sys.argv[1:] in (["-h"], ["--help"]):
+        sys.exit(__doc__.split("\n")[-1])
+    folder = sys.argv[1] if len(sys.argv) == 2 else os.path.join(ROOT, "docs")
+    text = page(folder)
+    with open(os.path.join(folder, "benchmarks.md"), "w") as out:
+        out.write(text)
+    print(text, end="")
+
+
+if __name__ == "__main__":
+    main()
