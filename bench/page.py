@@ -3,8 +3,11 @@ bench/benchmarks.md.j2, every figure from the data the benchmarks leave beside t
 file each in its benchmarks/ folder (demo.json, dropouts.json, playground.json, web-start.json,
 web-ratio.json). Each benchmark writes its data with write_figures and then the page; a missing
 file leaves its section out. Prints the page as it writes it. Needs python3-jinja2.
-Usage: page.py [FOLDER]   FOLDER holds benchmarks.md and benchmarks/ (default docs)"""
+Usage: page.py [--check] [FOLDER]   FOLDER holds benchmarks.md and benchmarks/ (default docs);
+--check writes nothing and fails, with the lines that differ, where the page is not the one its
+data makes"""
 
+import difflib
 import json
 import math
 import os
@@ -69,11 +72,24 @@ def page(folder):
 
 
 def main():
-    if len(sys.argv) > 2 or sys.argv[1:] in (["-h"], ["--help"]):
-        sys.exit(__doc__.split("\n")[-1])
-    folder = sys.argv[1] if len(sys.argv) == 2 else os.path.join(ROOT, "docs")
+    args = sys.argv[1:]
+    check = args[:1] == ["--check"]
+    args = args[1:] if check else args
+    if len(args) > 1 or args[:1] in (["-h"], ["--help"]):
+        sys.exit("usage:" + __doc__.split("Usage:")[1])
+    folder = args[0] if args else os.path.join(ROOT, "docs")
     text = page(folder)
-    with open(os.path.join(folder, "benchmarks.md"), "w") as out:
+    path = os.path.join(folder, "benchmarks.md")
+    if check:
+        with open(path) as committed:
+            differ = list(difflib.unified_diff(committed.read().splitlines(), text.splitlines(), path,
+                                               "the page its data makes", lineterm=""))
+        if differ:
+            print("FAIL  " + path + " is not the page bench/page.py writes from its data:", file=sys.stderr)
+            sys.exit("\n".join(differ[:40]))
+        print(f"ok    {path} is the page its data makes")
+        return
+    with open(path, "w") as out:
         out.write(text)
     print(text, end="")
 
