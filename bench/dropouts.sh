@@ -37,14 +37,7 @@ loads="0 1 2 4 8"
 runs=3
 screen=320x180
 only=""
-own_option() {
-    case $1 in
-    w) windows_preset=$2 ;;
-    P) only=$2 ;;
-    l) loads=$2 ;;
-    esac
-}
-read_bench_options "w:P:l:" "$@"
+read_bench_options "w:windows_preset P:only l:loads" "$@"
 windows_build=none
 [ "$windows_preset" = none ] || windows_build=$(preset_folder "$windows_preset")
 web_build=none

@@ -29,13 +29,7 @@ runs=5
 moments=40
 screen=1280x720
 benchmarks="demo dropouts playground web-start web-ratio"
-own_option() {
-    case $1 in
-    m) moments=$2 ;;
-    b) benchmarks=$2 ;;
-    esac
-}
-read_bench_options "m:b:" "$@"
+read_bench_options "m:moments b:benchmarks" "$@"
 for name in $benchmarks; do
     [[ " demo dropouts playground web-start web-ratio " == *" $name "* ]] || bad_argument "-b: no benchmark \"$name\""
 done
