@@ -4,7 +4,7 @@
 // figures as the benchmark page's data and the page anew (bench/page.py). Node, and python3 for
 // the page.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -77,10 +77,9 @@ export function machine(loadStart) {
 export const loadNow = () => loadavg().slice(0, 3);
 
 // writeFigures(folder, name, figures): the figures as FOLDER/benchmarks/NAME.json, then the page
-// FOLDER/benchmarks.md written anew from all the data there, which it prints.
+// FOLDER/benchmarks.md written anew from all the data there, which it prints (bench/page.py).
 export function writeFigures(folder, name, figures) {
-    mkdirSync(join(folder, 'benchmarks'), { recursive: true });
-    writeFileSync(join(folder, 'benchmarks', `${name}.json`), `${JSON.stringify(figures, null, 1)}\n`);
-    execFileSync('/usr/bin/python3', [join(root, 'bench', 'page.py'), folder], { stdio: 'inherit' });
+    execFileSync('/usr/bin/python3', [join(root, 'bench', 'page.py'), '--figures', name, folder],
+        { input: JSON.stringify(figures), stdio: ['pipe', 'inherit', 'inherit'] });
     console.error(`bench: wrote ${join(folder, 'benchmarks', `${name}.json`)} and ${join(folder, 'benchmarks.md')}`);
 }

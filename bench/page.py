@@ -1,11 +1,12 @@
 """Writes the benchmark page, benchmarks.md, the one writer of it: the words from
 bench/benchmarks.md.j2, every figure from the data the benchmarks leave beside the page, one JSON
 file each in its benchmarks/ folder (demo.json, dropouts.json, playground.json, web-start.json,
-web-ratio.json). Each benchmark writes its data with write_figures and then the page; a missing
-file leaves its section out. Prints the page as it writes it. Needs python3-jinja2.
-Usage: page.py [--check] [FOLDER]   FOLDER holds benchmarks.md and benchmarks/ (default docs);
---check writes nothing and fails, with the lines that differ, where the page is not the one its
-data makes"""
+web-ratio.json). Each benchmark writes its data with write_figures, or hands it to --figures,
+and then the page; a missing file leaves its section out. Prints the page as it writes it.
+Needs python3-jinja2.
+Usage: page.py [--check | --figures NAME] [FOLDER]   FOLDER holds benchmarks.md and benchmarks/
+(default docs); --check writes nothing and fails, with the lines that differ, where the page is
+not the one its data makes; --figures first writes NAME.json from the JSON on standard input"""
 
 import difflib
 import json
@@ -22,11 +23,13 @@ SECTIONS = ["demo", "dropouts", "playground", "web-start", "web-ratio"]  # the p
 
 
 def write_figures(folder, name, figures):
-    """Writes one benchmark's figures as FOLDER/benchmarks/NAME.json."""
+    """Writes one benchmark's figures as FOLDER/benchmarks/NAME.json, a list of numbers on one line."""
     os.makedirs(os.path.join(folder, DATA), exist_ok=True)
+    text = json.dumps(figures, indent=1, ensure_ascii=False)
+    text = re.sub(r"\[\s+((?:-?[0-9.e+-]+|null)(?:,\s+(?:-?[0-9.e+-]+|null))*)\s+\]",
+                  lambda numbers: "[" + " ".join(numbers.group(1).split()) + "]", text)
     with open(os.path.join(folder, DATA, f"{name}.json"), "w") as out:
-        json.dump(figures, out, indent=1, ensure_ascii=False)
-        out.write("\n")
+        out.write(text + "\n")
 
 
 def number(value, digits):
@@ -74,10 +77,13 @@ def page(folder):
 def main():
     args = sys.argv[1:]
     check = args[:1] == ["--check"]
-    args = args[1:] if check else args
-    if len(args) > 1 or args[:1] in (["-h"], ["--help"]):
+    figures = args[1] if args[:1] == ["--figures"] and len(args) > 1 else None
+    args = args[1:] if check else args[2:] if figures else args
+    if len(args) > 1 or args[:1] in (["-h"], ["--help"]) or args[:1] and args[0].startswith("-"):
         sys.exit("usage:" + __doc__.split("Usage:")[1])
     folder = args[0] if args else os.path.join(ROOT, "docs")
+    if figures:
+        write_figures(folder, figures, json.load(sys.stdin))
     text = page(folder)
     path = os.path.join(folder, "benchmarks.md")
     if check:
