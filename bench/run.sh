@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Every benchmark, each writing its figures as the benchmark page's data (benchmarks/ beside the
-# page) and the page anew from all of it (bench/page.py): its own measurement of start-up, frame
-# cost and memory of the demo against bare baselines measured in the same run, and the track's
-# decoding in parts at once against one thread, each the minimum, median and maximum over
-# several runs, on virtual displays and a 48 kHz virtual sound device of its own, with a plot of
-# the frame times over one whole run of the demo in docs/frame-times.png; then the dropouts under
-# load (bench/dropouts.sh) and the browser's (bench/playground.mjs, bench/web-start.mjs,
-# bench/web-ratio.mjs). It prints figures and never fails because the machine is slow.
+# page) and the page anew from all of it (bench/page.py): first the dropouts under load
+# (bench/dropouts.sh) and the browser's (bench/playground.mjs, bench/web-start.mjs,
+# bench/web-ratio.mjs), then its own measurement of start-up, frame cost and memory of the demo
+# against bare baselines measured in the same run, and the track's decoding in parts at once
+# against one thread, each the minimum, median and maximum over several runs, on virtual displays
+# and a 48 kHz virtual sound device of its own, with a plot of the frame times over one whole run
+# of the demo in docs/frame-times.png. It prints figures and never fails because the machine is
+# slow.
 # Needs a build (tools/setup.sh), what tools/lib/session.sh needs, python3-matplotlib and
 # python3-jinja2; the others' needs in their headers (the web build: tools/build-web.sh and -b).
 # Usage: bench/run.sh [-p PRESET] [-W WEB-PRESET] [-b BENCHMARKS] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
@@ -36,7 +37,9 @@ done
 chosen() {
     [[ " $benchmarks " == *" $1 "* ]]
 }
-# The other benchmarks, after this script's own, with the same build, page and quickness.
+# The other benchmarks, with the same build, page and quickness; before this script's own, whose
+# virtual display and sound server they would otherwise find named in the environment after
+# they have stopped.
 run_the_others() {
     local name
     if chosen dropouts; then
@@ -51,10 +54,8 @@ run_the_others() {
         node "$root/bench/$name.mjs" -p "$web_preset" -o "$out" ${quick:+-q}
     done
 }
-if ! chosen demo; then
-    run_the_others
-    exit 0
-fi
+run_the_others
+chosen demo || exit 0
 frame_cost_sizes=("1280 720" "1920 1080")
 frame_cost_screen=1920x1080
 steady_after_s=3       # steady memory is read this long after the first scene frame
@@ -284,4 +285,3 @@ echo "load_end	$(cut -d' ' -f1-3 /proc/loadavg)" >>"$machine"
 /usr/bin/python3 "$root/bench/page.py" "$out"
 /usr/bin/python3 "$root/bench/plot_frame_times.py" "$scratch/stamps/$whole_run.txt" "$out/frame-times.png"
 note "wrote the demo's figures, $out/benchmarks.md and $out/frame-times.png in $((SECONDS / 60)) min $((SECONDS % 60)) s (raw figures in $scratch)"
-run_the_others
