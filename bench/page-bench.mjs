@@ -1,8 +1,8 @@
 // What the browser benchmarks share (bench/playground.mjs, bench/web-start.mjs,
-// bench/web-ratio.mjs): their options, reading a page's values over its DevTools session
-// (tools/lib/chromium.mjs) and waiting for one, the machine they ran on, and writing their
-// figures as the benchmark page's data and the page anew (bench/page.py). Node, and python3 for
-// the page.
+// bench/web-ratio.mjs, bench/video-export.mjs): their options, reading a page's values over its
+// DevTools session (tools/lib/chromium.mjs) and waiting for one, the machine they ran on, and
+// writing their figures as the benchmark page's data and the page anew (bench/page.py). Node, and
+// python3 for the page.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
@@ -17,39 +17,46 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The median, the upper of the middle two of an even count; NaN (null in the data) of none.
 export const median = (values) => (values.length ? [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] : NaN);
 
-// benchOptions(script): the options every browser benchmark takes: -p WEB-PRESET (the web build,
-// default web; build is its folder), -o FOLDER (where benchmarks.md and its data are, default
-// docs), -q (quick) and -h; the script's own -s SIZE where it has one, and its positional
-// arguments. The usage is the header's "Usage:" line and the indented lines after it; a wrong
-// option prints it with status 2.
-export function benchOptions(script) {
+// benchOptions(script, builds): the options every browser benchmark takes: -p WEB-PRESET (the web
+// build, default web; build is its folder), -o FOLDER (where benchmarks.md and its data are,
+// default docs), -q (quick) and -h; the script's own -s SIZE where it has one, and its positional
+// arguments. With builds 'desktop', -p is the desktop build's preset (default default) and -W
+// WEB-PRESET the web build's (webBuild). The usage is the header's "Usage:" line and the
+// indented lines after it; a wrong option prints it with status 2.
+export function benchOptions(script, builds = 'web') {
     const lines = readFileSync(fileURLToPath(script), 'utf8').split('\n');
     const from = lines.findIndex((line) => line.startsWith('// Usage:'));
     let to = from + 1;
     while (lines[to]?.startsWith('//  ')) to++;
     const usage = lines.slice(from, to).map((line) => line.slice(3)).join('\n');
+    const refuse = (message) => {
+        console.error(`${message}\n${usage}`);
+        process.exit(2);
+    };
     let parsed;
     try {
         parsed = parseArgs({ allowPositionals: true, options: {
-            p: { type: 'string', default: 'web' }, o: { type: 'string', default: join(root, 'docs') },
+            p: { type: 'string', default: builds === 'desktop' ? 'default' : 'web' },
+            W: { type: 'string', default: 'web' }, o: { type: 'string', default: join(root, 'docs') },
             s: { type: 'string' }, q: { type: 'boolean', default: false }, h: { type: 'boolean', default: false } } });
     } catch (failure) {
-        console.error(`${failure.message}\n${usage}`);
-        process.exit(2);
+        refuse(failure.message);
     }
     const { values, positionals } = parsed;
     if (values.h) {
         console.log(usage);
         process.exit(0);
     }
-    let build;
+    if (builds !== 'desktop' && values.W !== 'web') refuse('-W: no such option here');
+    let build, webBuild;
     try {
         build = presetFolder(values.p);
+        webBuild = builds === 'desktop' ? presetFolder(values.W) : build;
     } catch (failure) {
-        console.error(`${failure.message}\n${usage}`);
-        process.exit(2);
+        refuse(failure.message);
     }
-    return { preset: values.p, build, out: resolve(values.o), size: values.s, quick: values.q, sites: positionals };
+    return { preset: values.p, build, webBuild, out: resolve(values.o), size: values.s, quick: values.q,
+             sites: positionals };
 }
 
 // pageValues(page): evaluate(expression), its value in the page; until(expression, seconds),

@@ -1,9 +1,9 @@
 """Writes the benchmark page, benchmarks.md, the one writer of it: the words from
 bench/benchmarks.md.j2, every figure from the data the benchmarks leave beside the page, one JSON
 file each in its benchmarks/ folder (demo.json, dropouts.json, playground.json, web-start.json,
-web-ratio.json). Each benchmark writes its data with write_figures, or hands it to --figures,
-and then the page; a missing file leaves its section out. Prints the page as it writes it.
-Needs python3-jinja2.
+video-export.json, web-ratio.json). Each benchmark writes its data with write_figures, or hands it
+to --figures, and then the page; a missing file leaves its section out. Prints the page as it
+writes it. Needs python3-jinja2.
 Usage: page.py [--check | --figures NAME] [FOLDER]   FOLDER holds benchmarks.md and benchmarks/
 (default docs); --check writes nothing and fails, with the lines that differ, where the page is
 not the one its data makes; --figures first writes NAME.json from the JSON on standard input"""
@@ -19,7 +19,7 @@ import jinja2
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = "benchmarks"  # the data's folder, beside the page
-SECTIONS = ["demo", "dropouts", "playground", "web-start", "web-ratio"]  # the page's order
+SECTIONS = ["demo", "dropouts", "playground", "web-start", "video-export", "web-ratio"]  # the page's order
 
 
 def write_figures(folder, name, figures):

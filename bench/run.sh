@@ -2,18 +2,19 @@
 # Every benchmark, each writing its figures as the benchmark page's data (benchmarks/ beside the
 # page) and the page anew from all of it (bench/page.py): first the dropouts under load
 # (bench/dropouts.sh) and the browser's (bench/playground.mjs, bench/web-start.mjs,
-# bench/web-ratio.mjs), then its own measurement of start-up, frame cost and memory of the demo
-# against bare baselines measured in the same run, and the track's decoding in parts at once
-# against one thread, each the minimum, median and maximum over several runs, on virtual displays
-# and a 48 kHz virtual sound device of its own, with a plot of the frame times over one whole run
-# of the demo in docs/frame-times.png. It prints figures and never fails because the machine is
-# slow.
+# bench/video-export.mjs, bench/web-ratio.mjs), then its own measurement of start-up, frame cost
+# and memory of the demo against bare baselines measured in the same run, and the track's
+# decoding in parts at once against one thread, each the minimum, median and maximum over several
+# runs, on virtual displays and a 48 kHz virtual sound device of its own, with a plot of the frame
+# times over one whole run of the demo in docs/frame-times.png. It prints figures and never fails
+# because the machine is slow.
 # Needs a build (tools/setup.sh), what tools/lib/session.sh needs, python3-matplotlib and
 # python3-jinja2; the others' needs in their headers (the web build: tools/build-web.sh and -b).
 # Usage: bench/run.sh [-p PRESET] [-W WEB-PRESET] [-b BENCHMARKS] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
 #   -p  the build, by its preset in CMakePresets.json (default: default)
 #   -W  the web build's preset for the browser's benchmarks (default web); "-W none" leaves them out
-#   -b  only these benchmarks, by name: demo dropouts playground web-start web-ratio (default: all)
+#   -b  only these benchmarks, by name: demo dropouts playground web-start video-export web-ratio
+#       (default: all)
 #   -r  runs of each measurement of the demo (default 5)
 #   -m  moments of each scene timed for the frame cost (default 40)
 #   -s  the virtual screen the demo and the bare window fill (default 1280x720)
@@ -29,10 +30,10 @@ source "$root/tools/lib/args.sh"
 runs=5
 moments=40
 screen=1280x720
-benchmarks="demo dropouts playground web-start web-ratio"
+benchmarks="demo dropouts playground web-start video-export web-ratio"
 read_bench_options "m:moments b:benchmarks" "$@"
 for name in $benchmarks; do
-    [[ " demo dropouts playground web-start web-ratio " == *" $name "* ]] || bad_argument "-b: no benchmark \"$name\""
+    [[ " demo dropouts playground web-start video-export web-ratio " == *" $name "* ]] || bad_argument "-b: no benchmark \"$name\""
 done
 chosen() {
     [[ " $benchmarks " == *" $1 "* ]]
@@ -45,13 +46,15 @@ run_the_others() {
     if chosen dropouts; then
         "$root/bench/dropouts.sh" -p "$preset" -W "$web_preset" -o "$out" ${quick:+-q}
     fi
-    for name in playground web-start web-ratio; do
+    for name in playground web-start video-export web-ratio; do
         chosen "$name" || continue
         if [ "$web_preset" = none ]; then
             echo "bench: $name left out (-W none)" >&2
-            continue
+        elif [ "$name" = video-export ]; then  # against the desktop build's capture
+            node "$root/bench/$name.mjs" -p "$preset" -W "$web_preset" -o "$out" ${quick:+-q}
+        else
+            node "$root/bench/$name.mjs" -p "$web_preset" -o "$out" ${quick:+-q}
         fi
-        node "$root/bench/$name.mjs" -p "$web_preset" -o "$out" ${quick:+-q}
     done
 }
 run_the_others

@@ -2,9 +2,12 @@
 # Checks tools/check-flashes.py on tiny synthetic videos (160x90, 30 frames a second, two
 # seconds, lossless), one per case: flashing over more or less than the area limit, at more or
 # fewer than three flashes a second, too small a change or too bright a darker state, a saturated
-# red flash, and one cut. Needs ffmpeg and python3-numpy.
-# Usage: check-flash-checker.py CHECK-FLASHES WORK
+# red flash, and one cut. Each case also goes through the rule as the browser's video export runs
+# it (the web build's video.js, in Node: page-flash-rule.mjs), which must give the same verdict:
+# the one rule in both. Needs ffmpeg, python3-numpy and node.
+# Usage: check-flash-checker.py CHECK-FLASHES PRESET WORK VIDEO-JS
 
+import json
 import os
 import subprocess
 import sys
@@ -85,12 +88,13 @@ def write_video(frames, path):
 
 
 def main():
-    check_flashes, work = sys.argv[1:]
+    check_flashes, preset, work, video_script = sys.argv[1:]
+    page_rule = Path(__file__).resolve().parent / "page-flash-rule.mjs"
     os.makedirs(work, exist_ok=True)
     for number, (name, frames, too_many) in enumerate(cases):
         video = f"{work}/case-{number}.mkv"
         write_video(frames, video)
-        result = subprocess.run(["/usr/bin/python3", check_flashes, video], capture_output=True, text=True)
+        result = subprocess.run(["/usr/bin/python3", check_flashes, "-p", preset, video], capture_output=True, text=True)
         lines = result.stdout.splitlines()
         found = {kind for kind in ("general", "red") if f"FAIL  {kind} flashes" in "\n".join(lines)}
         verdict = "; ".join(line for line in lines if line.startswith(("FAIL", "passes"))) or result.stderr.strip()
@@ -98,6 +102,16 @@ def main():
         passed = result.returncode == wanted_status and found == too_many
         media.check(name, passed, f"status {result.returncode}, wanted {wanted_status} "
                     f"({' and '.join(sorted(too_many)) or 'passes'}): {verdict}")
+        raw = f"{work}/case-{number}.rgb"
+        with open(raw, "wb") as out:
+            out.write(b"".join(frame.tobytes() for frame in frames))
+        page = subprocess.run(["node", str(page_rule), video_script, str(width), str(height), str(rate), raw],
+                              capture_output=True, text=True)
+        page_found = set(json.loads(page.stdout)) if page.returncode == 0 else None
+        media.check(f"{name}, in the page", page_found == found == too_many,
+                    f"the page's rule finds {' and '.join(sorted(page_found)) or 'none'} too many, the script "
+                    f"{' and '.join(sorted(found)) or 'none'}" if page_found is not None else page.stderr.strip())
+        os.remove(raw)
     return media.finish()
 
 

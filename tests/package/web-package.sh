@@ -21,8 +21,8 @@ examples=$(cd "$here/../../examples" && ls -- *.fs)
 # shellcheck disable=SC2086 # the examples' names are words
 unzip -Z1 "$archive" | check_listing "$name" LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt assets.data assets.js \
     beam2.fs beam3.fs index.html index.js index.wasm playground-editor.js playground-notices.txt playground.html \
-    playground.js playground.wasm scene-link.js scene-rules.js scene-rules.wasm examples/index.json \
-    $(printf 'examples/%s ' $examples)
+    playground.js playground.wasm scene-link.js scene-rules.js scene-rules.wasm video-panel.js video.js video.wasm \
+    examples/index.json $(printf 'examples/%s ' $examples)
 unzip -q "$archive" -d "$work/unpacked"
 diff -r "$build/site" "$work/unpacked/$name" -x '*.txt' >/dev/null ||
     fail "the package's site differs from the web build's $build/site"

@@ -601,6 +601,34 @@ function wireButtons(packaged) {
     seekByTimelineBar(canvas);
 }
 
+// The "Make a video" panel (video-panel.js, loaded when first asked for), for the scenes as the
+// editor holds them: only once each has compiled and drawn here, so that the video shows what the
+// picture shows and no scene held back is drawn without the author's word.
+async function scenesForVideo() {
+    const scenes = {};
+    for (const [index, name] of sceneNames.entries()) {
+        const text = textOf(name);
+        const web = sceneForWebGL(text);
+        if (untried[name]) throw new Error(`${name} was being tried when this page last closed: try it again first`);
+        if (picture.held[index]) throw new Error(`${name} is held back: draw it anyway first, or mend it`);
+        if (picture.messages[index].length || web === text) throw new Error(`${name} does not compile as the demo compiles it: mend it first`);
+        scenes[name] = web;
+    }
+    return scenes;
+}
+
+const addressAtOpen = { hash: location.hash, search: location.search };  // a link's keys leave the address
+function wireVideoButton() {
+    element('make-video').addEventListener('click', async () => {
+        try {
+            const panel = await import(new URL('video-panel.js', location.href).href);
+            panel.openVideoPanel({ scenes: scenesForVideo, extraSizes: [panel.addressSize(addressAtOpen.hash, addressAtOpen.search)].filter(Boolean) });
+        } catch (error) {
+            note(`The video panel did not load: ${error.message}`);
+        }
+    });
+}
+
 async function openPlayground() {
     authorHistory = await openHistory();
     startPicture();
@@ -610,6 +638,7 @@ async function openPlayground() {
     for (const name of sceneNames) states[name] = EditorState.create({ doc: texts[name], extensions: extensions(name) });
     view = new EditorView({ state: states[shown], parent: element('editor') });
     wireButtons(packaged);
+    wireVideoButton();
     wireConversionAndExamples();
     showAsks();
     for (const name of sceneNames) handIn(name);
