@@ -38,9 +38,9 @@ packages_wayland=(sway grim wtype weston)
 # The Linux packages: the desktop entry checked and started as a desktop would; the Debian
 # package's dependencies, checks, and owners when packed by a user other than root.
 packages_packaging=(desktop-file-utils python3-gi gir1.2-glib-2.0 lintian fakeroot)
-# The benchmarks: plots, and busy workers that load the processor while the track's dropouts are
-# counted.
-packages_bench=(python3-matplotlib stress-ng)
+# The benchmarks: plots, the page's template, and busy workers that load the processor while the
+# track's dropouts are counted.
+packages_bench=(python3-matplotlib python3-jinja2 stress-ng)
 # Node.js and npm, for the npm packages that lock files pin: the scene playground's editor
 # (tools/playground) and the fuzzer of the web pages' readers (tools/fuzz/web). Installed only on
 # a machine without npm: a Node.js from elsewhere brings an npm of its own, which Debian's
