@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "demo_shell.hpp"
 #include "raylib.h"
 
 constexpr Color flatColour = {51, 77, 102, 255};
@@ -25,7 +26,7 @@ int main(int argc, char **argv)
     }
     const double runS = argc == 2 ? std::atof(argv[1]) : 0.0;
 
-    SetConfigFlags(FLAG_VSYNC_HINT | FLAG_MSAA_4X_HINT | FLAG_FULLSCREEN_MODE);
+    SetConfigFlags(demoWindowFlags);
     InitWindow(0, 0, "bare window");
     if (!IsWindowReady()) {
         std::fputs("bare_window: cannot open a full-screen OpenGL 3.3 window\n", stderr);

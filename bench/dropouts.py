@@ -1,11 +1,12 @@
-"""Finds where a recording of the sound device stops following the track, and writes the dropout
-table of the benchmark page. Needs ffmpeg and python3-numpy; tools/lib/media.py decodes sound.
+"""Finds where a recording of the sound device stops following the track, and writes the figures
+of the dropout table (dropouts.json, which bench/page.py puts in the benchmark page). Needs ffmpeg
+and python3-numpy; tools/lib/media.py decodes sound.
 
   dropouts.py analyse TRACK RECORDING RATE   RECORDING: raw 16-bit stereo at RATE, as parec
                                              writes it; prints key=value figures on one line
-  dropouts.py page RESULTS MACHINE PAGE      RESULTS: one line of figures a run, with its
-                                             program, load and run; writes the dropout section
-                                             of PAGE (benchmarks.md), keeping the rest of it
+  dropouts.py figures RESULTS MACHINE FOLDER RESULTS: one line of figures a run, with its
+                                             program, load and run; writes dropouts.json into
+                                             the page FOLDER's data (bench/page.py)
 
 The track is followed through the recording in blocks of a tenth of a second, each looked for
 near where the block before it was found. A dropout is a place where the recording stops
@@ -15,8 +16,6 @@ repeated sound), or the recording falls silent inside the music. What lies close
 a quarter of a second is one dropout. The time lost is the size of the jumps, and any silence
 inside the music that moved nothing."""
 
-import os
-import re
 import sys
 from pathlib import Path
 
@@ -24,6 +23,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tools" / "lib"))
 import media  # noqa: E402
+from page import write_figures  # noqa: E402
 
 BLOCK_S = 0.1
 UNMOVED_CORRELATION = 0.98  # a block of the track against the recording where the last one sat
@@ -35,8 +35,6 @@ QUIET_DB = -60.0  # silence in the recording counts where the track is louder th
 SILENT_SAMPLE = 1.5 / 32768  # at most one step of 16 bits
 LEAST_SILENCE_S = 0.001
 MERGE_S = 0.25
-START_MARK = "<!-- dropouts: written by bench/dropouts.sh -->"
-END_MARK = "<!-- end of dropouts -->"
 
 
 def rms_db(x):
@@ -180,75 +178,43 @@ def read_machine(path):
 
 
 def cell(rows):
+    """A cell of the table: its runs' dropouts and lost time summed, a negative count where the
+    track was not found in a recording; None where nothing was measured."""
     if not rows:
-        return "–"
+        return None
     if any(int(r["dropouts"]) < 0 for r in rows):
-        return "not found"
-    dropouts = [int(r["dropouts"]) for r in rows]
-    lost = [float(r["lost_ms"]) for r in rows]
-    text = f"{sum(dropouts)} ({sum(lost):.0f} ms)"
-    return text if len(rows) == 1 else f"{text} in {len(rows)} runs"
+        return {"dropouts": -1, "lost_ms": 0, "runs": len(rows)}
+    return {"dropouts": sum(int(r["dropouts"]) for r in rows), "lost_ms": sum(float(r["lost_ms"]) for r in rows),
+            "runs": len(rows)}
 
 
-def section(results, machine):
+def figures(results, machine):
     programs = []
     for row in results:
         if (row["program"], row["label"].replace("_", " ")) not in programs:
             programs.append((row["program"], row["label"].replace("_", " ")))
     loads = sorted({int(row["per_core"]) for row in results})
+    at_load = lambda program, load: [r for r in results if r["program"] == program and int(r["per_core"]) == load]
+    details = [{"label": label, "load": load, "dropouts": int(r["dropouts"]),
+                "at": [float(t) for t in r["at"].split(",")], "drift_ms": float(r["drift_ms"])}
+               for program, label in programs for load in loads for r in at_load(program, load)
+               if int(r["dropouts"]) > 0]
     m = machine
-    lines = [START_MARK, "## Dropouts under load", "",
-             f"Made by `bench/dropouts.sh` on {m['cores']} cores ({m['cpu']}): whole runs of the demo on a "
-             f"{m['screen']} virtual display and a {int(m['sound_rate']) / 1000:g} kHz PulseAudio null sink, the "
-             f"sink's monitor recorded and followed against the track, while Debian's stress-ng keeps so many "
-             "busy workers per core on the processor. Each cell: dropouts (places where the recording stops "
-             "following the track: its position jumps, a block of it is found nowhere, or silence falls inside "
-             "the music; what lies within a quarter of a second is one) and the time they lose. "
-             f"{m['runs']} run{'s' if m['runs'] != '1' else ''} of each program at each load, the programs "
-             "taking turns. Load average (1, 5, 15 min) from other work: "
-             f"{m['load_start']} as the runs began, {m['load_end']} as they ended.", ""]
-    if m.get("quick") == "yes":
-        lines += ["**A quick check (`bench/dropouts.sh -q`), not a measurement.**", ""]
-    lines += ["| busy workers per core | " + " | ".join(label for _, label in programs) + " |",
-              "|---" * (len(programs) + 1) + "|"]
-    for load in loads:
-        row = f"| {load} |"
-        for program, _ in programs:
-            row += f" {cell([r for r in results if r['program'] == program and int(r['per_core']) == load])} |"
-        lines.append(row)
-    lines.append("")
-    details = []
-    for program, label in programs:
-        for load in loads:
-            for r in [r for r in results if r["program"] == program and int(r["per_core"]) == load]:
-                if int(r["dropouts"]) > 0:
-                    count = int(r["dropouts"])
-                    details.append(f"{label} at {load}: {count} dropout{'s' if count != 1 else ''}, its jumps, "
-                                   f"lost blocks and silences at {r['at'].replace(',', ', ')} s of the track, "
-                                   f"the track {r['drift_ms']} ms later by its end")
-    if details:
-        lines += ["Where they fell, in seconds of the track (the first 40 events each): " + "; ".join(details)
-                  + ".", ""]
-    if m.get("notes"):
-        lines += [m["notes"], ""]
-    lines.append(END_MARK)
-    return "\n".join(lines) + "\n"
-
-
-def write_page(results_path, machine_path, page_path):
-    text = section(read_results(results_path), read_machine(machine_path))
-    old = Path(page_path).read_text() if os.path.exists(page_path) else "# Benchmarks\n"
-    pattern = re.compile(re.escape(START_MARK) + ".*?" + re.escape(END_MARK) + "\n?", re.S)
-    page = pattern.sub(lambda _: text, old) if pattern.search(old) else old.rstrip("\n") + "\n\n" + text
-    Path(page_path).write_text(page)
-    print(text, end="")
+    return {"quick": m.get("quick") == "yes",
+            "machine": {"cores": int(m["cores"]), "cpu": m["cpu"], "screen": m["screen"],
+                        "sound_khz": int(m["sound_rate"]) / 1000, "runs": int(m["runs"]),
+                        "load_start": m["load_start"], "load_end": m["load_end"]},
+            "loads": loads,
+            "columns": [{"label": label, "cells": [cell(at_load(program, load)) for load in loads]}
+                        for program, label in programs],
+            "details": details}
 
 
 def main():
     if len(sys.argv) == 5 and sys.argv[1] == "analyse":
         analyse(*sys.argv[2:])
-    elif len(sys.argv) == 5 and sys.argv[1] == "page":
-        write_page(*sys.argv[2:])
+    elif len(sys.argv) == 5 and sys.argv[1] == "figures":
+        write_figures(sys.argv[4], "dropouts", figures(read_results(sys.argv[2]), read_machine(sys.argv[3])))
     else:
         sys.exit(__doc__.split("\n\n")[1])
 

@@ -6,8 +6,8 @@
 # with raylib's own sound device defaults (bench/raylib-device-defaults.cmake in place of
 # platform/raylib/options.cmake), and the web build in Chromium as it is (bench/browser-visit.sh),
 # all in the same run, taking turns. Prints figures and never
-# fails because sound dropped; writes its table into benchmarks.md, between its own marks, where
-# bench/run.sh leaves it.
+# fails because sound dropped; writes them as the page's data (dropouts.json) and the page anew
+# (bench/page.py).
 # The first run builds the baselines: GLFW and raylib into the dependency cache (about 3 minutes
 # for Linux and 2 for Windows on two quiet cores, once) and the demo on them into
 # BUILD/bench-baseline (about a minute). Each run of the demo then takes about a minute: with the
@@ -25,39 +25,19 @@
 #   -l  busy workers per core, the loads measured (default "0 1 2 4 8")
 #   -r  runs of each program at each load (default 3)
 #   -s  the virtual screen the demo fills (default 320x180, as the end-to-end tests)
-#   -o  where benchmarks.md is (default docs)
+#   -o  where benchmarks.md and its data (benchmarks/) are (default docs)
 #   -q  a quick check that the measurement works: the Linux program as built, one run at no load
 set -euo pipefail
 export LC_ALL=C
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
-preset=default
 windows_preset=windows
-web_preset=web
 loads="0 1 2 4 8"
 runs=3
 screen=320x180
-out=$root/docs
-quick=""
 only=""
-while getopts "p:w:W:P:l:r:s:o:qh" option; do
-    case $option in
-    p) preset=$OPTARG ;;
-    w) windows_preset=$OPTARG ;;
-    W) web_preset=$OPTARG ;;
-    P) only=$OPTARG ;;
-    l) loads=$OPTARG ;;
-    r) runs=$OPTARG ;;
-    s) screen=$OPTARG ;;
-    o) out=$OPTARG ;;
-    q) quick=yes ;;
-    h) usage; exit 0 ;;
-    *) usage >&2; exit 2 ;;
-    esac
-done
-[ $OPTIND -gt $# ] || { usage >&2; exit 2; }
-build=$(preset_folder "$preset")
+read_bench_options "w:windows_preset P:only l:loads" "$@"
 windows_build=none
 [ "$windows_preset" = none ] || windows_build=$(preset_folder "$windows_preset")
 web_build=none
@@ -244,5 +224,6 @@ for per_core in $loads; do
 done
 echo "load_end	$(cut -d' ' -f1-3 /proc/loadavg)" >>"$machine"
 
-/usr/bin/python3 "$root/bench/dropouts.py" page "$scratch/results.txt" "$machine" "$out/benchmarks.md"
-note "wrote the dropout table into $out/benchmarks.md in $((SECONDS / 60)) min $((SECONDS % 60)) s (recordings in $scratch)"
+/usr/bin/python3 "$root/bench/dropouts.py" figures "$scratch/results.txt" "$machine" "$out"
+/usr/bin/python3 "$root/bench/page.py" "$out"
+note "wrote the dropout figures and $out/benchmarks.md in $((SECONDS / 60)) min $((SECONDS % 60)) s (recordings in $scratch)"

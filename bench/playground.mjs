@@ -3,24 +3,21 @@
 // own start (opening to its Play button ready) in the same run, visits taken in turn; and from
 // the last keystroke of an edit to the first frame drawn with it (the page waits 300 ms after
 // typing before it compiles), over a table of small edits: median and 95th percentile. Writes
-// its section into docs/benchmarks.md, between its marks (bench/report.py keeps it there).
-// Usage: node bench/playground.mjs [-q] [-o FOLDER] [SITE]
+// them as the benchmark page's data (playground.json) and the page anew (bench/page.py).
+// Usage: node bench/playground.mjs [-p WEB-PRESET] [-q] [-o FOLDER] [SITE]
+//   -p  the web build, by its preset in CMakePresets.json (default web); SITE, its site/ else
 //   -q  quick: one visit each and one round of edits, for the tests
-//   -o  where benchmarks.md is (default docs)
+//   -o  where benchmarks.md and its data (benchmarks/) are (default docs)
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { cpus, loadavg, tmpdir } from 'node:os';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { launchChromium } from '../tools/lib/chromium.mjs';
 import { serveSite } from '../tools/lib/site-server.mjs';
-import { median, pageValues, writeSection } from './page-bench.mjs';
+import { benchOptions, loadNow, machine, median, pageValues, writeFigures } from './page-bench.mjs';
 
-const root = new URL('..', import.meta.url).pathname;
-const args = process.argv.slice(2);
-const quick = args.includes('-q');
-const outAt = args.indexOf('-o');
-const out = outAt >= 0 ? args[outAt + 1] : join(root, 'docs');
-const site = args.filter((arg, i) => !arg.startsWith('-') && (outAt < 0 || i !== outAt + 1))[0] ?? join(root, 'build-web/site');
+const { build, out, quick, sites } = benchOptions(import.meta.url);
+const site = sites[0] ?? join(build, 'site');
 if (!existsSync(join(site, 'playground.html'))) {
     console.error(`bench: no playground in ${site}: tools/build-web.sh makes it`);
     process.exit(1);
@@ -37,17 +34,20 @@ const edits = [
     { what: 'an error', text: () => error },
     { what: 'its fix', backspaces: error.length },
 ];
+const typingPauseMs = 300;  // the playground's wait after the last keystroke before it compiles
+const editAimMs = 500;
+const [width, height] = [1280, 720];  // the page's size
 const percentile95 = (values) => [...values].sort((a, b) => a - b)[Math.ceil(values.length * 0.95) - 1];
 
 const work = mkdtempSync(join(tmpdir(), 'bench-playground-'));
 const server = await serveSite(site);
 const browser = await launchChromium('chromium', work);
-const load = { start: loadavg().slice(0, 3) };
+const loadStart = loadNow();
 const figures = { demo: [], playground: [], edits: [] };
 try {
     const { page } = browser;
     await page('Runtime.enable');
-    await page('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+    await page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
     const { evaluate, until } = pageValues(page);
     // Each visit's time in the page's own clock, from the navigation's start.
     const visit = async (url, ready) => {
@@ -99,31 +99,12 @@ try {
     await server.close();
     rmSync(work, { recursive: true, force: true });
 }
-load.end = loadavg().slice(0, 3);
-
-const ms = (value) => `${Math.round(value)}`;
 const editTimes = figures.edits.map((edit) => edit.ms);
-const byEdit = edits.map(({ what }) => {
-    const times = figures.edits.filter((edit) => edit.what === what).map((edit) => edit.ms);
-    return `| ${what} | ${times.map(ms).join(', ')} |`;
+writeFigures(out, 'playground', {
+    quick, machine: machine(loadStart), viewport: `${width}x${height}`,
+    demo_ms: figures.demo, playground_ms: figures.playground,
+    demo_median_ms: median(figures.demo), playground_median_ms: median(figures.playground),
+    playground_to_demo: median(figures.playground) / median(figures.demo),
+    typing_pause_ms: typingPauseMs, edit_aim_ms: editAimMs,
+    edit_median_ms: median(editTimes), edit_p95_ms: percentile95(editTimes), edits: figures.edits,
 });
-const section = `<!-- playground: written by bench/playground.mjs -->
-## The scene playground
-
-Made by \`bench/playground.mjs\`${quick ? ' (quick: one visit and one round)' : ''}: Debian's headless Chromium, whose WebGL 2 is software (SwiftShader), on ${cpus().length} cores of ${cpus()[0].model.trim()}; load average ${load.start.map((v) => v.toFixed(2)).join(' ')} as it began and ${load.end.map((v) => v.toFixed(2)).join(' ')} as it ended; the page at 1280x720.
-
-| From opening to | median (ms) | each visit (ms) |
-|---|---|---|
-| the demo page's Play button ready | ${ms(median(figures.demo))} | ${figures.demo.map(ms).join(', ')} |
-| the playground's first picture (both scenes compiled) | ${ms(median(figures.playground))} | ${figures.playground.map(ms).join(', ')} |
-
-The playground's first picture takes ${(median(figures.playground) / median(figures.demo)).toFixed(2)} times the demo page's start: it loads the editor and a second program, and compiles both scenes before its first frame.
-
-From the last keystroke to the first frame drawn with the edit, ${editTimes.length} edits of \`beam2.fs\` (the page waits 300 ms after typing stops, then the scene compiles before the next frame): median ${ms(median(editTimes))} ms, 95th percentile ${ms(percentile95(editTimes))} ms (the aim: within 500 ms).
-
-| Edit | each time (ms) |
-|---|---|
-${byEdit.join('\n')}
-<!-- end of playground -->
-`;
-writeSection(out, 'playground', section);

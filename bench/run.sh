@@ -1,43 +1,64 @@
 #!/usr/bin/env bash
-# The benchmark: start-up, frame cost and memory of the demo against bare baselines measured in
-# the same run, and the track's decoding in parts at once against one thread, each the minimum,
-# median and maximum over several runs, on virtual displays and a 48 kHz virtual sound device of
-# its own; prints the table and writes it with a description of the machine to
-# docs/benchmarks.md, with a plot of the frame times over one whole run of the demo in
-# docs/frame-times.png. It prints figures and never fails because the machine is slow.
-# Needs a build (tools/setup.sh), what tools/lib/session.sh needs, and python3-matplotlib.
-# Usage: bench/run.sh [-p PRESET] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
+# Every benchmark, each writing its figures as the benchmark page's data (benchmarks/ beside the
+# page) and the page anew from all of it (bench/page.py): first the dropouts under load
+# (bench/dropouts.sh) and the browser's (bench/playground.mjs, bench/web-start.mjs,
+# bench/video-export.mjs, bench/web-ratio.mjs), then its own measurement of start-up, frame cost
+# and memory of the demo against bare baselines measured in the same run, and the track's
+# decoding in parts at once against one thread, each the minimum, median and maximum over several
+# runs, on virtual displays and a 48 kHz virtual sound device of its own, with a plot of the frame
+# times over one whole run of the demo in docs/frame-times.png. It prints figures and never fails
+# because the machine is slow.
+# Needs a build (tools/setup.sh), what tools/lib/session.sh needs, python3-matplotlib and
+# python3-jinja2; the others' needs in their headers (the web build: tools/build-web.sh and -b).
+# Usage: bench/run.sh [-p PRESET] [-W WEB-PRESET] [-b BENCHMARKS] [-r RUNS] [-m MOMENTS] [-s WIDTHxHEIGHT] [-o FOLDER] [-q] [-h]
 #   -p  the build, by its preset in CMakePresets.json (default: default)
-#   -r  runs of each measurement (default 5)
+#   -W  the web build's preset for the browser's benchmarks (default web); "-W none" leaves them out
+#   -b  only these benchmarks, by name: demo dropouts playground web-start video-export web-ratio
+#       (default: all)
+#   -r  runs of each measurement of the demo (default 5)
 #   -m  moments of each scene timed for the frame cost (default 40)
 #   -s  the virtual screen the demo and the bare window fill (default 1280x720)
-#   -o  where benchmarks.md and frame-times.png go (default docs)
+#   -o  where benchmarks.md, its data (benchmarks/) and frame-times.png go (default docs)
 #   -q  a quick check that every measurement works: one run at tiny sizes, without the
-#       ten-minute track and the whole run (the plot then shows the first seconds)
+#       ten-minute track and the whole run (the plot then shows the first seconds), and each
+#       other benchmark's own quick check
 set -euo pipefail
 export LC_ALL=C  # a decimal point in bash's EPOCHREALTIME and in every figure
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
-preset=default
 runs=5
 moments=40
 screen=1280x720
-out=$root/docs
-quick=""
-while getopts "p:r:m:s:o:qh" option; do
-    case $option in
-    p) preset=$OPTARG ;;
-    r) runs=$OPTARG ;;
-    m) moments=$OPTARG ;;
-    s) screen=$OPTARG ;;
-    o) out=$OPTARG ;;
-    q) quick=yes ;;
-    h) usage; exit 0 ;;
-    *) usage >&2; exit 2 ;;
-    esac
+benchmarks="demo dropouts playground web-start video-export web-ratio"
+read_bench_options "m:moments b:benchmarks" "$@"
+for name in $benchmarks; do
+    [[ " demo dropouts playground web-start video-export web-ratio " == *" $name "* ]] || bad_argument "-b: no benchmark \"$name\""
 done
-build=$(preset_folder "$preset")
+chosen() {
+    [[ " $benchmarks " == *" $1 "* ]]
+}
+# The other benchmarks, with the same build, page and quickness; before this script's own, whose
+# virtual display and sound server they would otherwise find named in the environment after
+# they have stopped.
+run_the_others() {
+    local name
+    if chosen dropouts; then
+        "$root/bench/dropouts.sh" -p "$preset" -W "$web_preset" -o "$out" ${quick:+-q}
+    fi
+    for name in playground web-start video-export web-ratio; do
+        chosen "$name" || continue
+        if [ "$web_preset" = none ]; then
+            echo "bench: $name left out (-W none)" >&2
+        elif [ "$name" = video-export ]; then  # against the desktop build's capture
+            node "$root/bench/$name.mjs" -p "$preset" -W "$web_preset" -o "$out" ${quick:+-q}
+        else
+            node "$root/bench/$name.mjs" -p "$web_preset" -o "$out" ${quick:+-q}
+        fi
+    done
+}
+run_the_others
+chosen demo || exit 0
 frame_cost_sizes=("1280 720" "1920 1080")
 frame_cost_screen=1920x1080
 steady_after_s=3       # steady memory is read this long after the first scene frame
@@ -263,6 +284,7 @@ fi
 session_stop
 echo "load_end	$(cut -d' ' -f1-3 /proc/loadavg)" >>"$machine"
 
-/usr/bin/python3 "$root/bench/report.py" "$scratch" "$out/benchmarks.md"
+/usr/bin/python3 "$root/bench/demo_figures.py" "$scratch" "$out"
+/usr/bin/python3 "$root/bench/page.py" "$out"
 /usr/bin/python3 "$root/bench/plot_frame_times.py" "$scratch/stamps/$whole_run.txt" "$out/frame-times.png"
-note "wrote $out/benchmarks.md and $out/frame-times.png in $((SECONDS / 60)) min $((SECONDS % 60)) s (raw figures in $scratch)"
+note "wrote the demo's figures, $out/benchmarks.md and $out/frame-times.png in $((SECONDS / 60)) min $((SECONDS % 60)) s (raw figures in $scratch)"

@@ -1,14 +1,17 @@
-// Times each step of the demo's start-up with raylib's own clock, in the demo's order and from
-// the folder the demo starts in: the window, the sound device, the track (LoadSound, as the demo
-// calls it), both scenes, and the first frames; then the first frame of the second scene, as at
-// the cut. Needs an X display with OpenGL 3.3.
-// Prints one "name value" line per figure. Usage: startup_steps   (from the assets folder)
+// Times each step of the demo's start-up as runDemo takes it, with raylib's own clock and from the
+// folder the demo starts in: the raylib calls that end each step are taken over at link time (GNU
+// ld --wrap, as the capture takes over its own), and each notes its step's time as it returns:
+// the window, the sound device, the track (LoadSound), both scenes, the first frames. The clock's
+// frames are then made long, so that the cut comes within a few dozen frames: its frame, the
+// second scene's first, and the next are timed, and the run ends after them. Needs an X display
+// with OpenGL 3.3. Prints one "name value" line per figure. Usage: startup_steps   (from the
+// assets folder)
 #include <cstdio>
 #include <cstring>
 
+#include "demo_frame.hpp"
+#include "demo_shell.hpp"
 #include "raylib.h"
-#include "scene.hpp"
-#include "scene_frame.hpp"
 
 // Resident and peak resident memory of this process, in kB of 1024 bytes, from the kernel's own account.
 struct MemoryKb {
@@ -35,67 +38,119 @@ static double megabytes(long kb)
     return static_cast<double>(kb) * 1024.0 / 1e6;
 }
 
-static double lapS(double &since)
+// The clock's frame time once start-up is timed: long, so that the cut comes soon.
+constexpr float fastFrameSeconds = 0.5f;
+
+struct StepTimes {
+    double since = 0.0;  // raylib's clock starts inside InitWindow, so the first step counts from there
+    int scenesLoaded = 0;
+    long frame = 0;  // frames presented
+    long cutFrame = 0;
+    bool timed = false;  // every step is timed: the run ends
+    Sound track = {};
+    MemoryKb beforeTrack = {-1, -1};
+    MemoryKb afterTrack = {-1, -1};
+};
+
+static StepTimes steps;
+
+// Prints the time since the last step ended, as the step's, and starts the next.
+static void endStep(const char *name)
 {
     const double now = GetTime();
-    const double lap = now - since;
-    since = now;
-    return lap;
+    std::printf("%s %.6f\n", name, now - steps.since);
+    steps.since = now;
+}
+
+extern "C" {
+
+void __real_InitAudioDevice(void);
+Sound __real_LoadSound(const char *fileName);
+void __real_PlaySound(Sound sound);
+Shader __real_LoadShader(const char *vsFileName, const char *fsFileName);
+void __real_EndDrawing(void);
+bool __real_WindowShouldClose(void);
+
+// The window is open, its cursor hidden, when the demo opens the sound device.
+void __wrap_InitAudioDevice(void)
+{
+    endStep("window_s");
+    __real_InitAudioDevice();
+    endStep("sound_device_s");
+}
+
+Sound __wrap_LoadSound(const char *fileName)
+{
+    steps.beforeTrack = readMemory();
+    steps.track = __real_LoadSound(fileName);
+    endStep("track_load_s");
+    steps.afterTrack = readMemory();
+    return steps.track;
+}
+
+void __wrap_PlaySound(Sound sound)
+{
+    __real_PlaySound(sound);
+    endStep("track_play_s");
+}
+
+Shader __wrap_LoadShader(const char *vsFileName, const char *fsFileName)
+{
+    const Shader shader = __real_LoadShader(vsFileName, fsFileName);
+    endStep(steps.scenesLoaded++ == 0 ? "first_scene_load_s" : "second_scene_load_s");
+    return shader;
+}
+
+float __wrap_GetFrameTime(void)
+{
+    return frameStepSeconds(steps.frame, fastFrameSeconds);
+}
+
+// The driver finishes a shader for the screen at its first draw, so the first frame of each
+// scene costs more than the next.
+void __wrap_EndDrawing(void)
+{
+    __real_EndDrawing();
+    const long frame = steps.frame++;
+    if (frame == 0) {
+        endStep("first_frame_s");
+        std::printf("startup_s %.6f\n", GetTime());
+    } else if (frame == 1) {
+        endStep("next_frame_s");
+    } else if (frame == steps.cutFrame) {
+        endStep("second_scene_first_frame_s");
+    } else if (frame == steps.cutFrame + 1) {
+        endStep("second_scene_next_frame_s");
+        steps.timed = true;
+    } else {
+        steps.since = GetTime();
+    }
+}
+
+bool __wrap_WindowShouldClose(void)
+{
+    return steps.timed || __real_WindowShouldClose();
+}
 }
 
 int main()
 {
     SetTraceLogLevel(LOG_WARNING);
-    SetConfigFlags(FLAG_VSYNC_HINT | FLAG_MSAA_4X_HINT | FLAG_FULLSCREEN_MODE);
-    InitWindow(0, 0, "start-up steps");
-    if (!IsWindowReady()) {
-        std::fputs("startup_steps: cannot open a full-screen OpenGL 3.3 window\n", stderr);
+    steps.cutFrame = findTimelineMarks(fastFrameSeconds).cutFrame;
+    if (runDemo() != 0 || !steps.timed) {
+        std::fputs("startup_steps: the demo ended before its start-up and cut were timed\n", stderr);
         return 1;
     }
-    // raylib's clock starts inside InitWindow, so this step counts from there.
-    double since = 0.0;
-    HideCursor();
-    std::printf("window_s %.6f\n", lapS(since));
-
-    InitAudioDevice();
-    std::printf("sound_device_s %.6f\n", lapS(since));
-
-    const MemoryKb beforeTrack = readMemory();
-    Sound ambientTrack = LoadSound("sfx/ambient.mp3");
-    std::printf("track_load_s %.6f\n", lapS(since));
-    const MemoryKb afterTrack = readMemory();
-    PlaySound(ambientTrack);
-    std::printf("track_play_s %.6f\n", lapS(since));
-
-    Scene firstScene;
-    Scene secondScene;
-    firstScene.shader = LoadShader(nullptr, "beam2.fs");
-    firstScene.uniforms = lookUpSceneUniforms(firstScene.shader);
-    std::printf("first_scene_load_s %.6f\n", lapS(since));
-    secondScene.shader = LoadShader(nullptr, "beam3.fs");
-    secondScene.uniforms = lookUpSceneUniforms(secondScene.shader);
-    std::printf("second_scene_load_s %.6f\n", lapS(since));
-
-    // The driver finishes a shader for the screen at its first draw, so the first frame of each
-    // scene costs more than the next.
-    drawSceneFrame(firstScene, 0.0f);
-    std::printf("first_frame_s %.6f\n", lapS(since));
-    std::printf("startup_s %.6f\n", GetTime());
-    drawSceneFrame(firstScene, 0.5f);
-    std::printf("next_frame_s %.6f\n", lapS(since));
-    drawSceneFrame(secondScene, 0.0f);
-    std::printf("second_scene_first_frame_s %.6f\n", lapS(since));
-    drawSceneFrame(secondScene, 0.5f);
-    std::printf("second_scene_next_frame_s %.6f\n", lapS(since));
 
     // What the track holds: the device's format, float samples.
-    const double trackBytes = static_cast<double>(ambientTrack.frameCount) * ambientTrack.stream.channels *
-                              ambientTrack.stream.sampleSize / 8.0;
-    std::printf("track_device_rate_hz %u\n", ambientTrack.stream.sampleRate);
-    std::printf("track_frames %u\n", ambientTrack.frameCount);
+    const Sound track = steps.track;
+    const double trackBytes =
+        static_cast<double>(track.frameCount) * track.stream.channels * track.stream.sampleSize / 8.0;
+    std::printf("track_device_rate_hz %u\n", track.stream.sampleRate);
+    std::printf("track_frames %u\n", track.frameCount);
     std::printf("track_mb %.3f\n", trackBytes / 1e6);
-    std::printf("track_resident_growth_mb %.3f\n", megabytes(afterTrack.residentKb - beforeTrack.residentKb));
-    std::printf("track_peak_growth_mb %.3f\n", megabytes(afterTrack.peakKb - beforeTrack.residentKb));
-    CloseWindow();
+    std::printf("track_resident_growth_mb %.3f\n",
+                megabytes(steps.afterTrack.residentKb - steps.beforeTrack.residentKb));
+    std::printf("track_peak_growth_mb %.3f\n", megabytes(steps.afterTrack.peakKb - steps.beforeTrack.residentKb));
     return 0;
 }

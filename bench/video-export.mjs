@@ -4,29 +4,25 @@
 // of each over the same frames of the demo, and their ratio; and the tab's memory (its renderer
 // process's private memory in use, the GPU process's beside it) at its peak during an export at 1920x1080
 // and 3840x2160, against the tab before it. Each render is stopped once it has passed its frames
-// (Cancel; the capture by its process id, which leaves no file). Writes its section into
-// docs/benchmarks.md, between its marks (bench/report.py keeps it there).
+// (Cancel; the capture by its process id, which leaves no file). Writes the figures as the
+// benchmark page's data (video-export.json) and the page anew (bench/page.py).
 // Needs the web build (tools/build-web.sh) and the desktop build (tools/setup.sh).
-// Usage: node bench/video-export.mjs [-q] [-p PRESET] [-o FOLDER] [SITE]
+// Usage: node bench/video-export.mjs [-q] [-p PRESET] [-W WEB-PRESET] [-o FOLDER] [SITE]
 //   -q  quick: small sizes and few frames, for the tests
 //   -p  the desktop build whose capture renders, by its preset (default: default)
-//   -o  where benchmarks.md is (default docs)
+//   -W  the web build, by its preset (default web): its site/, or else SITE
+//   -o  where benchmarks.md and its data (benchmarks/) are (default docs)
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { cpus, loadavg, tmpdir } from 'node:os';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { launchChromium } from '../tools/lib/chromium.mjs';
 import { serveSite } from '../tools/lib/site-server.mjs';
-import { pageValues, sleep, writeSection } from './page-bench.mjs';
+import { benchOptions, loadNow, machine, pageValues, root, sleep, writeFigures } from './page-bench.mjs';
 
-const root = new URL('..', import.meta.url).pathname;
-const args = process.argv.slice(2);
-const option = (flag, fallback) => (args.includes(flag) ? args[args.indexOf(flag) + 1] : fallback);
-const quick = args.includes('-q');
-const out = option('-o', join(root, 'docs'));
-const preset = option('-p', 'default');
-const site = args.filter((arg, i) => !arg.startsWith('-') && !['-o', '-p'].includes(args[i - 1]))[0] ?? join(root, 'build-web/site');
+const { preset, webBuild, out, quick, sites } = benchOptions(import.meta.url, 'desktop');
+const site = sites[0] ?? join(webBuild, 'site');
 if (!existsSync(join(site, 'video.js'))) {
     console.error(`bench: no video export in ${site}: tools/build-web.sh makes it`);
     process.exit(1);
@@ -123,7 +119,7 @@ function panelSteps(page) {
 const server = await serveSite(site);
 const work = mkdtempSync(join(tmpdir(), 'bench-video-'));
 const browser = await launchChromium('chromium', work);
-const load = { start: loadavg().slice(0, 3) };
+const loadStart = loadNow();
 const speeds = [];
 const memory = [];
 try {
@@ -183,23 +179,13 @@ for (const size of memorySizes) {
 }
 await server.close();
 rmSync(work, { recursive: true, force: true });
-load.end = loadavg().slice(0, 3);
-
-const mib = (kib) => (kib / 1024).toFixed(0);
-const section = `<!-- video-export: written by bench/video-export.mjs -->
-## Making a video in the browser
-
-Made by \`bench/video-export.mjs\`${quick ? ' (quick: small sizes, few frames)' : ''}: the demo's page with the packaged scenes, its "Make a video" in WebM (VP9 and Opus), in Debian's headless Chromium, whose WebGL 2 is software (SwiftShader), against \`tools/capture.sh\` at the same size in the same run (Mesa's software renderer, H.264 by ffmpeg), on ${cpus().length} cores of ${cpus()[0].model.trim()}; load average ${load.start.map((v) => v.toFixed(2)).join(' ')} as it began and ${load.end.map((v) => v.toFixed(2)).join(' ')} as it ended. Frames a second from frame ${fromFrame} to frame ${speedFrames} of the demo (the first scene), each render then stopped.
-
-| Size | the browser (frames/s) | tools/capture.sh (frames/s) | browser ÷ capture |
-|---|---|---|---|
-${speeds.map(({ size, browserRate, captured }) => `| ${size} | ${browserRate.toFixed(2)} | ${captured.toFixed(2)} | ${(browserRate / captured).toFixed(2)} |`).join('\n')}
-
-The tab's memory during an export, each size in a browser of its own: the private memory in use (anonymous resident pages) of the page's renderer process, which holds the page's programs, the encoders' queues and what the file has become (as Blob parts, which the browser keeps in its own process or on disk), before Start with the panel open and at its peak over the first ${memoryFrames} frames, in their first half and over all, sampled every 100 ms (a tab whose memory grew with the frames would peak higher over all); beside it the GPU process's, where WebGL's framebuffers live:
-
-| Size | the tab before (MiB) | its peak over frames 1 to ${memoryFrames / 2} (MiB) | its peak over frames 1 to ${memoryFrames} (MiB) | peak − before (MiB) | GPU process before / at its peak (MiB) |
-|---|---|---|---|---|---|
-${memory.map(({ size, before, firstHalf, peak }) => `| ${size} | ${mib(before.renderer)} | ${mib(firstHalf.renderer)} | ${mib(peak.renderer)} | ${mib(peak.renderer - before.renderer)} | ${mib(before.gpu)} / ${mib(peak.gpu)} |`).join('\n')}
-<!-- end of video-export -->
-`;
-writeSection(out, 'video-export', section);
+const mib = (kib) => kib / 1024;
+writeFigures(out, 'video-export', {
+    quick, machine: machine(loadStart), from_frame: fromFrame, speed_frames: speedFrames, memory_frames: memoryFrames,
+    speeds: speeds.map(({ size, browserRate, captured }) => ({ size, browser_fps: browserRate, capture_fps: captured,
+                                                               ratio: browserRate / captured })),
+    memory: memory.map(({ size, before, firstHalf, peak }) => ({
+        size, tab_before_mib: mib(before.renderer), tab_first_half_peak_mib: mib(firstHalf.renderer),
+        tab_peak_mib: mib(peak.renderer), tab_growth_mib: mib(peak.renderer - before.renderer),
+        gpu_before_mib: mib(before.gpu), gpu_peak_mib: mib(peak.gpu) })),
+});

@@ -14,7 +14,7 @@
 int runDemo()
 {
     // Start-up. The flags must precede the window; a 0x0 window takes the monitor's size.
-    SetConfigFlags(FLAG_VSYNC_HINT | FLAG_MSAA_4X_HINT | FLAG_FULLSCREEN_MODE);
+    SetConfigFlags(demoWindowFlags);
     InitWindow(0, 0, "Morvask | demo");
     if (!IsWindowReady()) {
         // Without a window the loop would end at once and look like a normal run.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the demo for web browsers (WebGL 2 and Web Audio) with Debian's emscripten: raylib for
 # the web once into the dependency cache (platform/web/ holds its patch and GLFW header), then
-# the program by the project's own CMake (the web preset, into its folder). Needs emscripten
-# (tools/setup.sh installs it). Writes site/ in that folder, a static folder any web server can host,
-# and prints its files' sizes; tools/package.sh packs it into morvask-<version>-web.zip.
+# the program by the project's own CMake (the web preset, into its folder). Sets up what it needs
+# first: the build and web groups of the package list (tools/lib/packages.sh: emscripten, and
+# Chromium to run the site in), node and npm, and the playground's npm packages. Writes site/ in
+# that folder, a static folder any web server can host, and prints its files' sizes;
+# tools/package.sh packs it into morvask-<version>-web.zip.
 # Usage: tools/build-web.sh [-b]
 #   -b  the benchmarks' baseline instead (bench/web-start.mjs): the same site, built into
 #       bench-baseline/ in the web preset's folder on a raylib without raylib-web-sound.patch,
@@ -13,6 +15,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/deps.sh"
+source "$root/tools/lib/ready.sh"
 baseline=no
 while getopts "b" option; do
     case $option in
@@ -22,16 +25,14 @@ while getopts "b" option; do
 done
 shift $((OPTIND - 1))
 [ $# -eq 0 ] || { usage >&2; exit 2; }
+ready_packages build web node
+# The playground's editor, which the web preset's configuration bundles.
+ready_npm_packages "$root/tools/playground"
 out=$(preset_folder web)
 
 # Debian's emscripten loads acorn from Debian's node modules, which a node installed from
 # elsewhere does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-
-if ! command -v emcmake >/dev/null; then
-    echo "build-web: emscripten not found; tools/setup.sh installs Debian's" >&2
-    exit 1
-fi
 
 # What the cached raylib is built from: its folder is named by their hash (and, through
 # deps_raylib_name, by raylib's patches and settings shared with every other raylib build), so a
@@ -84,6 +85,7 @@ fi
 site=$out/site
 echo "build-web: the site is $site (serve it, e.g. python3 -m http.server -d $site)"
 for file in "$site"/*; do
+    [ -f "$file" ] || continue  # examples/: the examples as written
     printf '  %-22s %8d bytes, %8d gzipped\n' "$(basename "$file")" "$(stat -c %s "$file")" \
         "$(gzip -9c "$file" | wc -c)"
 done

@@ -3,21 +3,19 @@
 # the scene author's preview beside it, morvask-preview.exe (a console program), with MinGW-w64
 # and the project's own CMake (the windows preset, into its folder). GLFW 3.4 and raylib are
 # cross-built once, from the same Debian sources as the Linux build, into a folder of their own
-# in the dependency cache. Needs g++-mingw-w64-x86-64-posix and cmake (tools/setup.sh installs
-# them). Prints the paths of the two .exe files, morvask.exe's last.
+# in the dependency cache. Sets up what it needs first: the build and windows groups of the
+# package list (tools/lib/packages.sh: MinGW-w64, and wine to run what it builds). Prints the paths
+# of the two .exe files, morvask.exe's last.
 # Usage: tools/build-windows.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/deps.sh"
+source "$root/tools/lib/ready.sh"
 [ $# -eq 0 ] || { usage >&2; exit 2; }
+ready_packages build windows
 out=$(preset_folder windows)
-
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-    echo "build-windows: no MinGW-w64 cross compiler; install the Debian package g++-mingw-w64-x86-64-posix" >&2
-    exit 1
-fi
 
 deps_fetch_sources
 deps_prefix="$deps_cache/$deps_variant-windows-x64"

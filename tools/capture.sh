@@ -8,7 +8,8 @@
 # path may hold only an earlier video, never one of the folder's files nor anything else; the
 # video is written beside it, checked whole and renamed over it, so a failed or interrupted render
 # leaves the older video as it was, and no partial or intermediate file.
-# Needs a build (tools/setup.sh) and what tools/lib/session.sh needs for a display.
+# Where the preset has no build yet, it is set up first (tools/lib/ready.sh), with the packages
+# tools/run.sh installs.
 # Usage: tools/capture.sh [-p PRESET] [-a FOLDER] [-s WIDTHxHEIGHT] [-r RATE] [-o FILE] [-f]
 #   -p  the build whose morvask-capture renders, by its preset in CMakePresets.json (default:
 #       default)
@@ -26,6 +27,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
+source "$root/tools/lib/ready.sh"
 source "$root/tools/lib/scene_check.sh"
 size=1920x1080
 rate=60
@@ -37,10 +39,9 @@ is_whole_in "$rate" 1 1000 || bad_argument "the rate \"$rate\" is not a whole nu
 rate=$((10#$rate))
 read_run_folder
 program=$build/morvask-capture
-[ -x "$program" ] || { echo "capture: no capture program at $program; run tools/setup.sh first" >&2; exit 1; }
+ready_build "$preset" morvask-capture scene_still
 program=$(realpath "$program")
 scene_still=$build/scene_still
-[ -x "$scene_still" ] || { echo "capture: no still renderer at $scene_still; run tools/setup.sh first" >&2; exit 1; }
 [ "$anyway" = yes ] || scene_check_files "$scene_still" "$assets" || {
     echo "capture: nothing rendered; give -f to render it as the demo would show it" >&2
     exit 1

@@ -5,7 +5,7 @@
 # flash counts and flashing areas it found, and fails when a threshold is passed.
 # The rule is flash_check's (tools/flashes/flash_rule.hpp, where its measures are set out), the
 # one the browser's video export judges its frames by; this script decodes the video for it.
-# Needs a build (tools/setup.sh) and ffmpeg.
+# Where the preset has no build yet, it is set up first (tools/lib/ready.sh); needs ffmpeg and NumPy.
 # Usage: tools/check-flashes.py [-p PRESET] VIDEO
 #   -p  the build whose flash_check judges, by its preset in CMakePresets.json (default: default)
 # Exit status: 0 the video passes, 1 it passes a threshold, 2 it cannot be read.
@@ -18,7 +18,12 @@ from pathlib import Path
 
 root = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(root / "tools" / "lib"))
-import media  # noqa: E402
+try:
+    import media  # noqa: E402
+except ImportError:
+    print("check-flashes: no NumPy here: run tools/setup.sh first (or apt-get install python3-numpy ffmpeg)",
+          file=sys.stderr)
+    sys.exit(2)
 
 
 def flash_check_program(preset):
@@ -27,6 +32,10 @@ def flash_check_program(preset):
     if folder.returncode != 0:
         raise ValueError(folder.stderr.strip())
     program = Path(folder.stdout.strip()) / "flash_check"
+    if not os.access(program, os.X_OK):
+        # The preset's build set up where there is none, or the program built in it.
+        subprocess.run(["bash", "-c", 'source "$1" && ready_build "$2" flash_check', "check-flashes",
+                        str(root / "tools" / "lib" / "ready.sh"), preset], stdout=sys.stderr, check=False)
     if not os.access(program, os.X_OK):
         raise FileNotFoundError(f"no flash checker at {program}; run tools/setup.sh first")
     return program

@@ -9,9 +9,9 @@
 # scenes', are warned of, since a viewer's GPU could stall on them. The compilers' messages are
 # shown whatever bytes the scene holds, made printable.
 # The judgements are the scene rules' (tools/scene_rules/, which the preview shares); glslang
-# compiles the scene as a second opinion beside the driver. Needs glslang-tools and a build for
-# the scene rules, the still renderer and the scene benchmark (run tools/setup.sh first);
-# renders on a virtual display of its own (Xvfb, Mesa).
+# compiles the scene as a second opinion beside the driver. Renders on a virtual display of its
+# own (Xvfb, Mesa). Sets up what it needs first where it is missing (tools/lib/ready.sh): the
+# scenes group of the package list (glslang) and the preset's build.
 # Usage: tools/check-scene.sh [-p PRESET] [--] SCENE.fs...
 #   -p  the build whose scene_rules, scene_still and bench/scene_bench run, by its preset in CMakePresets.json (default: default)
 #   --  ends the options, so that a scene whose name begins with a dash can follow
@@ -21,19 +21,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
+source "$root/tools/lib/ready.sh"
 read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -ge 1 ] || bad_argument "no scene to check"
+ready_packages scenes
+ready_build "$preset" scene_rules scene_still bench/scene_bench
 scene_rules=$build/scene_rules
 scene_still=$build/scene_still
 scene_bench=$build/bench/scene_bench
-for program in "$scene_rules" "$scene_still" "$scene_bench"; do
-    [ -x "$program" ] || { echo "check-scene: no $program: build the demo first (tools/setup.sh)" >&2; exit 2; }
-done
-command -v glslangValidator >/dev/null || {
-    echo "check-scene: glslangValidator not found: install glslang-tools" >&2
-    exit 2
-}
 
 # The frame of the cut against the frame after it, at an ordinary window size.
 readonly still_size=(640 360)

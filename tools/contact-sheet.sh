@@ -2,14 +2,17 @@
 # A contact sheet of a video: a still every 5 seconds from 2.5 s on, each 256x144 and labelled
 # with its time, four to a row, into one PNG. The sheet's path may hold only an earlier PNG,
 # never the video nor anything else; the sheet is written beside it, checked whole and renamed
-# over it. Needs ffmpeg and fonts-dejavu-core.
+# over it. Installs ffmpeg and its font first where they are missing (the record group of
+# tools/lib/packages.sh).
 # Usage: tools/contact-sheet.sh VIDEO SHEET.png
 set -euo pipefail
 
 source "$(dirname "$0")/lib/report.sh"
 source "$(dirname "$0")/lib/args.sh"
 source "$(dirname "$0")/lib/files.sh"
+source "$(dirname "$0")/lib/ready.sh"
 [ $# -eq 2 ] || bad_argument "a video and a sheet to write are needed"
+ready_packages record
 video=$(plain_path "$1")
 sheet=$(plain_path "$2")
 [ -f "$video" ] || { echo "contact-sheet: $video is not a video file" >&2; exit 1; }

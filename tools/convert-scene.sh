@@ -5,7 +5,8 @@
 # stands in for what the demo does not have, and what it cannot convert (a texture read), by the
 # line and the reason. The author's lines keep their numbers in every compiler message. It never
 # writes over its input, nor over a file that is not a scene; a scene it replaces is kept as
-# OUT.~N~, and OUT is written whole or not at all. Needs a build (run tools/setup.sh first).
+# OUT.~N~, and OUT is written whole or not at all. Where the preset has no build yet, it is set up
+# first (tools/lib/ready.sh).
 # Usage: tools/convert-scene.sh [-p PRESET] [--] IN.fs [OUT.fs]
 #   -p  the build whose convert_scene runs, by its preset in CMakePresets.json (default: default)
 #   --  ends the options, so that a scene whose name begins with a dash can follow
@@ -15,12 +16,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
+source "$root/tools/lib/ready.sh"
 read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -ge 1 ] || bad_argument "no scene to convert"
 [ $# -le 2 ] || bad_argument "one scene and one file to write at most"
+ready_build "$preset" convert_scene
 convert_scene=$build/convert_scene
-[ -x "$convert_scene" ] || { echo "convert-scene: no $convert_scene: build the demo first (tools/setup.sh)" >&2; exit 2; }
 arguments=("$(plain_path "$1")")
 [ $# -lt 2 ] || arguments+=("$(plain_path "$2")")
 exec "$convert_scene" "${arguments[@]}"

@@ -7,8 +7,9 @@
 # the committed one (tools/fuzz/corpus/) and what the build makes from the project's own scenes and
 # the link tests' table. A finding (a sanitizer report, a failed check, a thrown error, a hang, a
 # leak, memory beyond the limit) stops that worker with the input saved, and the script fails,
-# saying where the input is. The build is the fuzz preset's. Needs what tools/setup.sh installs
-# (clang, libclang-rt-14-dev, llvm, node and npm) and tools/lib/deps.sh needs.
+# saying where the input is. The build is the fuzz preset's. Building, it sets up what it needs
+# first: the build and fuzz groups of the package list (tools/lib/packages.sh: clang,
+# libclang-rt-14-dev, llvm), node and npm, and Jazzer.js.
 # Usage: tools/fuzz.sh [-o OUT] [-t TARGET]... [-w WORKERS] [--build-only | --no-build] [SECONDS]
 #   OUT      where each target's run keeps the inputs it found, its logs and any finding
 #            (default runs/ in the fuzz preset's build folder)
@@ -19,6 +20,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
+source "$root/tools/lib/ready.sh"
 build=$(preset_folder fuzz)
 fuzz_dir=$root/tools/fuzz
 web_dir=$fuzz_dir/web
@@ -90,14 +92,7 @@ build_native_targets() {
 # folder again only when the lock file changes; then made to load on an older C library than its
 # own (web/older-libc.sh).
 install_web_fuzzer() {
-    command -v npm >/dev/null || { echo "fuzz: no npm: run tools/setup.sh first" >&2; exit 2; }
-    if ! cmp -s "$web_dir/package-lock.json" "$web_fuzzer/node_modules/.installed-lock.json"; then
-        echo "fuzz: installing Jazzer.js (npm) into $web_fuzzer" >&2
-        mkdir -p "$web_fuzzer"
-        cp "$web_dir/package.json" "$web_dir/package-lock.json" "$web_fuzzer/"
-        (cd "$web_fuzzer" && npm ci --no-audit --no-fund --loglevel=error) >&2
-        cp "$web_dir/package-lock.json" "$web_fuzzer/node_modules/.installed-lock.json"
-    fi
+    ready_npm_packages "$web_dir" "$web_fuzzer"
     bash "$web_dir/older-libc.sh" "$web_fuzzer/node_modules" >&2
 }
 
@@ -234,6 +229,7 @@ report_run() {
 
 case $mode in
 build | build-and-run)
+    ready_packages build fuzz node
     build_native_targets
     install_web_fuzzer
     build_corpus

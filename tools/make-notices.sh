@@ -5,7 +5,9 @@
 # that tools/lib/deps.sh fetched for the build, and what Morvask changes in them: raylib's
 # patches (platform/raylib/, each summed up by the first paragraph of its header). With
 # --windows, for the Windows program, also the MinGW-w64 runtime that the cross compiler links
-# into it, from this machine's Debian package. Needs what tools/lib/deps.sh needs.
+# into it, from this machine's Debian package. Installs what it needs first where it is missing:
+# the build group of tools/lib/packages.sh, which fetches the sources, and for --windows the
+# windows group.
 # Usage: tools/make-notices.sh [--windows] [OUT]   (default: THIRD-PARTY-NOTICES in the checkout)
 set -euo pipefail
 
@@ -18,6 +20,8 @@ fi
 out=${1:-"$root/THIRD-PARTY-NOTICES"}
 mingw_copyright=/usr/share/doc/mingw-w64-x86-64-dev/copyright
 source "$root/tools/lib/deps.sh"
+source "$root/tools/lib/ready.sh"
+if [ "$windows" = yes ]; then ready_packages build windows; else ready_packages build; fi
 deps_fetch_sources
 
 # raylib_changes: each raylib patch's file name and the first paragraph of its header, indented.

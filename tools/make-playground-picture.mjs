@@ -1,4 +1,4 @@
-// Makes the README's pictures of the scene playground, docs/playground.png and
+// Makes docs/authoring.md's pictures of the scene playground, docs/playground.png and
 // docs/playground-convert.png, from the web build in Debian's headless Chromium: the playground
 // at 1280x720, twelve seconds into the first scene, after an edit that calls a misspelt function,
 // so the picture shows the compiler's error over the last good picture and its mark in the

@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
-# Makes the README's picture of the preview, docs/preview.png, from a real run on a virtual
+# Makes docs/preview.png, the preview's picture in docs/authoring.md, from a real run on a virtual
 # display: morvask-preview on a copy of assets/, paused twenty seconds into the first scene,
 # after a save of beam2.fs with a misspelt function, so the picture shows the overlay and the
-# compiler's error over the last good scene. Needs a build (tools/setup.sh), what
-# tools/lib/session.sh needs, xdotool and ImageMagick.
+# compiler's error over the last good scene. Sets up what it needs first where it is missing
+# (tools/lib/ready.sh): the tests and scenes groups of the package list (xdotool, ImageMagick) and
+# the preset's build, with the preview.
 # Usage: tools/make-preview-picture.sh [-p PRESET] [OUT.png]
 #   -p  the build whose morvask-preview runs, by its preset in CMakePresets.json (default: default)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
+source "$root/tools/lib/ready.sh"
 read_preset_option "$@"
 set -- "${arguments[@]}"
 [ $# -le 1 ] || bad_argument "one picture at most"
 out=$(realpath -m "${1:-"$root/docs/preview.png"}")
 preview=$build/morvask-preview
 readonly most_bytes=900000
-[ -x "$preview" ] || { echo "make-preview-picture: no $preview: run tools/setup.sh first" >&2; exit 1; }
+ready_packages tests scenes
+ready_build "$preset" morvask-preview
 
 source "$root/tools/lib/session.sh"
 session_begin
 preview_pid=""
-trap '[ -z "$preview_pid" ] || { kill "$preview_pid" 2>/dev/null; wait "$preview_pid" 2>/dev/null; }; session_stop' EXIT
+trap '[ -z "$preview_pid" ] || { kill "$preview_pid" 2>/dev/null; wait "$preview_pid" 2>/dev/null || true; }; session_stop' EXIT
 # A 1600x900 screen, where the preview opens its 1280x720 window; a sound device, so that the
 # preview plays its track and has nothing to say about sound.
 session_start_display 1600x900

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Regenerates assets/sfx/ambient.mp3: builds the score generator if needed, runs it and encodes
-# its WAV output with lame (192 kbit/s). The same sources give the same bytes on every run.
+# its WAV output with lame (192 kbit/s). The same sources give the same bytes on every run. Sets
+# up what it needs first where it is missing (tools/lib/ready.sh): the scenes group of the package
+# list (lame) and the preset's build.
 # Usage: tools/make-score.sh [-p PRESET] [-o OUTPUT.mp3]
 #   -p  the build to build the generator in, by its preset in CMakePresets.json (default:
-#       default; set up first if need be)
+#       default)
 #   -o  the file to write (default: assets/sfx/ambient.mp3)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
+source "$root/tools/lib/ready.sh"
 preset=default
 output=$root/assets/sfx/ambient.mp3
 while getopts "p:o:" option; do
@@ -20,10 +23,8 @@ while getopts "p:o:" option; do
 done
 [ $OPTIND -gt $# ] || { usage >&2; exit 2; }
 build=$(preset_folder "$preset")
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    "$root/tools/setup.sh" -p "$preset"
-fi
+ready_packages scenes
+ready_build "$preset"
 cmake --build "$build" --target ambient_score
 
 work=$(mktemp -d)

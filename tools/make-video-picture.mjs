@@ -1,4 +1,4 @@
-// Makes the README's picture of the "Make a video" panel, docs/video-panel.png, from the web build
+// Makes docs/video-panel.png, the "Make a video" panel in docs/video.md, from the web build
 // in Debian's headless Chromium: the playground at 1280x720 with the packaged scenes, the panel
 // open on 1920x1080 in WebM, a few seconds into an export (its bar, frame count, time and
 // estimate), which is then cancelled. Needs the web build (tools/build-web.sh). Node only.

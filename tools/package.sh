@@ -9,7 +9,8 @@
 # they are packed in UTC, as root (under fakeroot for another user). A tree with changes that
 # are not committed (changed, added or removed files that Git does not ignore) is packed under a
 # version that says so, <version>+dirty.<the first 8 hex digits of a hash of the changes>, and
-# the script says so first.
+# the script says so first. Each build sets up what it needs; the packing's own tools are the
+# packaging group of the package list (tools/lib/packages.sh).
 # Usage: tools/package.sh [--version]
 #   --version  print the version the packages would get, and make nothing
 set -euo pipefail
@@ -58,7 +59,9 @@ package() {
 
 mkdir -p "$dist"
 umask 022  # the permissions CPack gives the parts of a .deb
-"$root/tools/setup.sh" -p release
+source "$root/tools/lib/ready.sh"
+ready_packages packaging
+"$root/tools/setup.sh" -d -p release
 package "$(preset_folder release)"
 # The other platforms' builds go through the same install rules (platform/package.cmake).
 "$root/tools/build-windows.sh" >/dev/null

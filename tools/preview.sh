@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts morvask-preview, the scene author's view of the demo, on a folder of scenes and track
-# (default: assets/). Builds it first where it is not built yet (tools/setup.sh), and brings an
-# existing build up to date. Options go to the program: tools/preview.sh --rate 30 my-scenes/
+# (default: assets/). Sets its build up first where there is none yet (tools/lib/ready.sh, with
+# the packages tools/run.sh installs), and brings an existing build up to date. Options go to the
+# program: tools/preview.sh --rate 30 my-scenes/
 # Usage: tools/preview.sh [-p PRESET] [--rate N] [FOLDER]
 #   -p  the build whose morvask-preview runs, by its preset in CMakePresets.json (default:
 #       default; set up first if need be)
@@ -9,6 +10,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
+source "$root/tools/lib/ready.sh"
 preset=default
 if [ "${1:-}" = -p ]; then
     [ $# -ge 2 ] || { usage >&2; exit 2; }
@@ -16,11 +18,8 @@ if [ "${1:-}" = -p ]; then
     shift 2
 fi
 build=$(preset_folder "$preset")
-if [ -x "$build/morvask-preview" ]; then
-    cmake --build "$build" --target morvask-preview >/dev/null
-else
-    "$root/tools/setup.sh" -p "$preset"
-fi
+ready_build "$preset"
+cmake --build "$build" --target morvask-preview >/dev/null
 
 # Without a folder among the arguments, the demo's own assets. A --rate without its number is
 # left last, for the preview to name.

@@ -7,8 +7,8 @@
 # may replace only an earlier one of its kind (a video, a PNG), never one of the folder's files
 # nor anything else; each is written beside its name, checked whole and renamed over it, so a
 # failed or interrupted recording leaves the older files as they were and no partial file, and
-# what it lists as written is there. Needs a built demo (tools/setup.sh) and what
-# tools/lib/session.sh needs.
+# what it lists as written is there. Where the preset has no build yet, it is set up first
+# (tools/lib/ready.sh), with the packages tools/run.sh installs.
 # Usage: tools/record.sh [-p PRESET] [-a FOLDER] [-o FOLDER] [-s WIDTHxHEIGHT] [-t SECONDS]... [-f]
 #   -p  the build whose morvask runs, by its preset in CMakePresets.json (default: default)
 #   -a  the folder of scenes and track it runs from, beam2.fs, beam3.fs and sfx/ambient.mp3
@@ -27,6 +27,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/report.sh"
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
+source "$root/tools/lib/ready.sh"
 source "$root/tools/lib/scene_check.sh"
 out=$root/out
 display_size=640x360
@@ -42,10 +43,9 @@ for time in "${still_times[@]}"; do
 done
 read_run_folder
 program=$build/morvask
-[ -x "$program" ] || { echo "record: no demo at $program; run tools/setup.sh first" >&2; exit 1; }
+ready_build "$preset" morvask scene_still
 program=$(realpath "$program")
 scene_still=$build/scene_still
-[ -x "$scene_still" ] || { echo "record: no still renderer at $scene_still; run tools/setup.sh first" >&2; exit 1; }
 [ "$anyway" = yes ] || scene_check_files "$scene_still" "$assets" || {
     echo "record: nothing recorded; give -f to run it as the demo shows it" >&2
     exit 1

@@ -5,7 +5,8 @@
 # earlier PNG, never the scene nor anything else. Each picture is written beside its name, checked
 # whole and renamed over it, and the first failure ends the run (one cut short on a full disk is
 # removed, and said), so what it lists as written is there.
-# Needs a build (for the still renderer, scene_still), Xvfb and ImageMagick.
+# Sets up what it needs first where it is missing (tools/lib/ready.sh): the scenes group of the
+# package list (ImageMagick) and the preset's build, with the still renderer.
 # Usage: tools/render-scene.sh [-p PRESET] [--] SCENE.fs OUT-DIR TIME...
 #   -p    the build whose scene_still renders, by its preset in CMakePresets.json (default: default)
 #   TIME  seconds into the scene, a number from 0 up (0, 12 or 12.5)
@@ -24,8 +25,10 @@ shift 2
 for time in "$@"; do
     is_number "$time" || bad_argument "the time \"$time\" is not a number of seconds from 0 up"
 done
+source "$root/tools/lib/ready.sh"
+ready_packages scenes
+ready_build "$preset" scene_still
 scene_still=$build/scene_still
-[ -x "$scene_still" ] || { echo "render-scene: no still renderer at $scene_still; run tools/setup.sh first" >&2; exit 1; }
 # The demo's own check of an asset path: a pipe, FIFO, device or folder is refused here.
 refused=$("$scene_still" --check "$scene") || { echo "render-scene: $refused" >&2; exit 1; }
 refused=$(files_writable "$out") || { echo "render-scene: $refused" >&2; exit 1; }

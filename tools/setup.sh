@@ -16,7 +16,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/args.sh"
 source "$root/tools/lib/deps.sh"
-source "$root/tools/lib/packages.sh"
+source "$root/tools/lib/ready.sh"
 glfw_patch=$root/platform/linux/glfw-wayland-no-seat.patch
 preset=default
 demo_only=no
@@ -43,34 +43,6 @@ sanitize)
 esac
 package_groups=("${packages_demo_groups[@]}")
 [ "$demo_only" = yes ] || package_groups+=("${packages_test_groups[@]}")
-
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-install_packages() {
-    local missing=()
-    for p in $(packages_of "${package_groups[@]}"); do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "setup: installing ${missing[*]}"
-    as_root apt-get update -q
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-}
-
-# The scene playground's editor (tools/playground): node and npm (packages.sh's node group, where
-# the machine has no npm), and the npm packages its lock file pins, installed again only when the
-# lock file changes.
-install_playground_packages() {
-    command -v npm >/dev/null ||
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $(packages_of node)
-    local folder=$root/tools/playground
-    cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json" && return 0
-    echo "setup: installing the playground's npm packages"
-    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
-    cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
-}
 
 # GLFW with both its X11 and Wayland backends, whose libraries it loads at run time, patched so
 # that a Wayland session without a seat does not crash it; then raylib on that GLFW. Both
@@ -116,7 +88,7 @@ add_wayland_test_user() {
         useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin morvask-wayland
 }
 
-install_packages
+ready_packages "${package_groups[@]}"
 # The tests need packages the demo does not (GoogleTest, node, chromium): a build for the demo
 # alone is configured without them, one configured with them keeps them, and the full set-up
 # gives them to every preset but release, which is the package's build.
@@ -128,7 +100,8 @@ elif [ "$preset" != release ]; then
     tests_args=(-DMORVASK_BUILD_TESTS=ON)
 fi
 if [ "$demo_only" = no ]; then
-    install_playground_packages
+    # The scene playground's editor (tools/playground), for the web build.
+    ready_npm_packages "$root/tools/playground"
     add_wayland_test_user
 fi
 choose_raylib

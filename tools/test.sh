@@ -15,8 +15,7 @@ source "$root/tools/lib/report.sh"
 source "$root/tools/lib/packages.sh"
 if [ "${1:-}" = --packages ]; then
     [ $# -eq 1 ] || { usage >&2; exit 2; }
-    packages_of "${packages_demo_groups[@]}" "${packages_test_groups[@]}"
-    command -v npm >/dev/null || packages_of node
+    packages_needed "${packages_demo_groups[@]}" "${packages_test_groups[@]}"
     exit 0
 fi
 preset=default

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the playground's benchmark once (bench/playground.mjs -q) and checks that it measured what
-# it reports: a figure for each start and each edit, its section in the page between its marks,
-# before the web page's section, in place of an older one. Slowness is never a failure.
+# it reports: a figure for each start and each edit, in the page written anew from the data, in
+# place of the older figures, before the web page's section, the other sections kept. Slowness is
+# never a failure.
 # Usage: check-playground.sh SOURCE-DIR WEB-SITE-DIR OUT-DIR
 set -euo pipefail
 
@@ -9,17 +10,8 @@ source_dir=$1
 site=$2
 out=$3
 source "$source_dir/tools/lib/report.sh"
-rm -rf "$out"
-mkdir -p "$out"
-printf '# Benchmarks\n\nThe page as bench/run.sh leaves it.\n\n<!-- playground: written by bench/playground.mjs -->\nAn older section.\n<!-- end of playground -->\n\n## The web page at a device pixel ratio of 2\n\nThe web section.\n' \
-    >"$out/benchmarks.md"
-status=0
-node "$source_dir/bench/playground.mjs" -q -o "$out" "$site" >"$out/run.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-    cat "$out/run.log" >&2
-    fail "bench/playground.mjs -q ended with status $status"
-fi
-page=$out/benchmarks.md
+source "$source_dir/tests/bench/browser-bench.sh"
+run_quick_benchmark "$source_dir" "$out" playground.mjs "$site"
 grep -Eq '^\| the playground'"'"'s first picture \(both scenes compiled\) \| [0-9]+ \| [0-9]+ \|$' "$page" &&
     grep -Eq '^\| the demo page'"'"'s Play button ready \| [0-9]+ \| [0-9]+ \|$' "$page" ||
     fail "no start figures in $page"
@@ -27,8 +19,5 @@ ok "the starts: $(grep -E '^\| the (demo|playground)' "$page" | tr '\n' ' ')"
 [ "$(grep -Ec '^\| (a comment|a constant|a function|an error|its fix) \| [0-9]+ \|$' "$page")" -eq 5 ] &&
     grep -Eq 'median [0-9]+ ms, 95th percentile [0-9]+ ms' "$page" || fail "no figure for each edit in $page"
 ok "the edits: $(grep -Eo 'median [0-9]+ ms, 95th percentile [0-9]+ ms' "$page")"
-[ "$(grep -c '^## The scene playground$' "$page")" -eq 1 ] && ! grep -q 'An older section' "$page" &&
-    grep -q 'The page as bench/run.sh leaves it' "$page" &&
-    [ "$(grep -n '^## The scene playground$' "$page" | cut -d: -f1)" -lt "$(grep -n '^## The web page' "$page" | cut -d: -f1)" ] ||
-    fail "the page does not hold the new section once, in place of the older one, before the web section ($page)"
-ok "the section replaces the older one, before the web page's"
+expect_section_once "## The scene playground" "(quick: one visit and one round)" before \
+    "## The web page at a device pixel ratio of 2"

@@ -3,7 +3,8 @@
 # decoder_coverage.c with clang's source-based coverage, decodes every file of the given folders
 # with it, and prints llvm-cov's report for dr_mp3.h (regions, functions, lines, branches). The
 # fuzzing runs' own figure, libFuzzer's "cov", counts edges of the whole program instead.
-# Needs clang and llvm (tools/setup.sh installs both) and what tools/lib/deps.sh needs.
+# Installs what it needs first where it is missing: the build and fuzz groups of
+# tools/lib/packages.sh (what fetches the sources, clang and llvm).
 # Usage: tools/fuzz/decoder-coverage.sh CORPUS-FOLDER...
 set -euo pipefail
 
@@ -12,6 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$here/../lib/deps.sh"
+source "$here/../lib/ready.sh"
+ready_packages build fuzz
 deps_fetch_sources
 deps_patched_raylib "$work/raylib"
 

@@ -8,6 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/report.sh"
 # does not have, the line, then the usage, then status 2.
 preset_folder() {
     local folder
+    command -v python3 >/dev/null ||
+        { echo "$(basename "$0" .sh): python3 reads the presets: run tools/setup.sh -d first" >&2; exit 1; }
     folder=$(python3 "$(dirname "${BASH_SOURCE[0]}")/preset_folder.py" "$1" 2>&1) || bad_argument "$folder"
     echo "$folder"
 }
@@ -133,4 +135,43 @@ plain_path() {
     -*) echo "./$1" ;;
     *) echo "$1" ;;
     esac
+}
+
+# read_bench_options <own options> "$@": the options the benchmarks share (bench/run.sh,
+# bench/dropouts.sh): -p PRESET (sets preset, default default, and build, its folder), -W
+# WEB-PRESET (web_preset, default web; "none" leaves the browser out), -r RUNS (runs), -s
+# WIDTHxHEIGHT (screen), -o FOLDER (out, default docs), -q (quick: yes, else empty) and -h (the
+# usage, status 0); runs and screen keep the defaults the script set before. The script's own
+# options are words of a letter and the variable its value goes to ("m:moments b:benchmarks");
+# those too keep the script's defaults. Words after the options are refused.
+read_bench_options() {
+    local own=$1 letters="" word OPTIND option
+    shift
+    for word in $own; do
+        letters+="${word%%:*}:"
+    done
+    preset=default
+    web_preset=web
+    out=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/docs
+    quick=""
+    while getopts ":p:W:r:s:o:qh$letters" option; do
+        case $option in
+        p) preset=$OPTARG ;;
+        W) web_preset=$OPTARG ;;
+        r) runs=$OPTARG ;;
+        s) screen=$OPTARG ;;
+        o) out=$OPTARG ;;
+        q) quick=yes ;;
+        h) usage; exit 0 ;;
+        : | \?) bad_option "$option" ;;
+        *)
+            for word in $own; do
+                [ "${word%%:*}" != "$option" ] || printf -v "${word#*:}" '%s' "$OPTARG"
+            done
+            ;;
+        esac
+    done
+    shift $((OPTIND - 1))
+    build=$(preset_folder "$preset") || exit 2
+    [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
 }
