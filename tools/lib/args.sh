@@ -38,15 +38,12 @@ read_preset_option() {
 # ("s:size r:rate"), which keep the defaults the script set before (set_own_option). Words after
 # the options are refused. read_run_folder then checks the folder, after the script's own checks.
 read_run_options() {
-    local own=$1 letters="" word OPTIND option
+    local own=$1 OPTIND option
     shift
-    for word in $own; do
-        letters+="${word%%:*}:"
-    done
     preset=default
     assets=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/assets
     anyway=no
-    while getopts ":p:a:f$letters" option; do
+    while getopts ":p:a:f$(own_letters "$own")" option; do
         case $option in
         p) preset=$OPTARG ;;
         a) assets=$OPTARG ;;
@@ -58,6 +55,16 @@ read_run_options() {
     shift $((OPTIND - 1))
     build=$(preset_folder "$preset") || exit 2
     [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
+}
+
+# own_letters <own options>: the words' letters as getopts spells options that take a value
+# ("s:size r:rate" gives "s:r:").
+own_letters() {
+    local word letters=""
+    for word in $1; do
+        letters+="${word%%:*}:"
+    done
+    echo "$letters"
 }
 
 # set_own_option <own options> <letter> <value>: the value into the variable beside the letter in
@@ -145,16 +152,13 @@ plain_path() {
 # options are words of a letter and the variable its value goes to ("m:moments b:benchmarks");
 # those too keep the script's defaults. Words after the options are refused.
 read_bench_options() {
-    local own=$1 letters="" word OPTIND option
+    local own=$1 OPTIND option
     shift
-    for word in $own; do
-        letters+="${word%%:*}:"
-    done
     preset=default
     web_preset=web
     out=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/docs
     quick=""
-    while getopts ":p:W:r:s:o:qh$letters" option; do
+    while getopts ":p:W:r:s:o:qh$(own_letters "$own")" option; do
         case $option in
         p) preset=$OPTARG ;;
         W) web_preset=$OPTARG ;;
@@ -164,11 +168,7 @@ read_bench_options() {
         q) quick=yes ;;
         h) usage; exit 0 ;;
         : | \?) bad_option "$option" ;;
-        *)
-            for word in $own; do
-                [ "${word%%:*}" != "$option" ] || printf -v "${word#*:}" '%s' "$OPTARG"
-            done
-            ;;
+        *) set_own_option "$own" "$option" "$OPTARG" ;;
         esac
     done
     shift $((OPTIND - 1))
