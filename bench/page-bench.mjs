@@ -10,12 +10,13 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 
+import { median, sleep, waitUntil } from '../tools/lib/checks.mjs';
+import { pageInput } from '../tools/lib/page-input.mjs';
 import { presetFolder } from '../tools/lib/preset-folder.mjs';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-// The median, the upper of the middle two of an even count; NaN (null in the data) of none.
-export const median = (values) => (values.length ? [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] : NaN);
+// The browser scripts' pause and median (the upper of the middle two; NaN, null in the data, of none).
+export { median, sleep };
 
 // benchOptions(script, builds): the options every browser benchmark takes: -p WEB-PRESET (the web
 // build, default web; build is its folder), -o FOLDER (where benchmarks.md and its data are,
@@ -62,17 +63,10 @@ export function benchOptions(script, builds = 'web') {
 // pageValues(page): evaluate(expression), its value in the page; until(expression, seconds),
 // polling every few milliseconds until it holds a value, which it returns, or failing.
 export function pageValues(page) {
-    const evaluate = async (expression) =>
-        (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-    const until = async (expression, seconds = 60) => {
-        const since = Date.now();
-        while (Date.now() - since < seconds * 1000) {
-            const value = await evaluate(expression).catch(() => null);
-            if (value) return value;
-            await sleep(5);
-        }
-        throw new Error(`not within ${seconds} s: ${expression}`);
-    };
+    const { evaluate } = pageInput(page);
+    const until = async (expression, seconds = 60) =>
+        (await waitUntil(() => evaluate(expression).catch(() => null), seconds, 5)) ||
+        Promise.reject(new Error(`not within ${seconds} s: ${expression}`));
     return { evaluate, until };
 }
 

@@ -29,32 +29,15 @@ source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
 source "$root/tools/lib/ready.sh"
 source "$root/tools/lib/scene_check.sh"
-preset=default
-assets=$root/assets
 size=1920x1080
 rate=60
 output=""
-anyway=no
-while getopts ":p:a:s:r:o:f" option; do
-    case $option in
-    p) preset=$OPTARG ;;
-    a) assets=$OPTARG ;;
-    s) size=$OPTARG ;;
-    r) rate=$OPTARG ;;
-    o) output=$OPTARG ;;
-    f) anyway=yes ;;
-    *) bad_option "$option" ;;
-    esac
-done
-shift $((OPTIND - 1))
-build=$(preset_folder "$preset")
-[ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
+read_run_options "s:size r:rate o:output" "$@"
 is_size_in "$size" 2 8192 even || bad_argument "the size \"$size\" is not WIDTHxHEIGHT, each side even and from 2 to 8192"
 size=$(plain_size "$size")
 is_whole_in "$rate" 1 1000 || bad_argument "the rate \"$rate\" is not a whole number of frames a second from 1 to 1000"
 rate=$((10#$rate))
-[ -d "$assets" ] || bad_argument "no folder \"$assets\" of scenes and track"
-assets=$(cd -- "$assets" && pwd)
+read_run_folder
 program=$build/morvask-capture
 ready_build "$preset" morvask-capture scene_still
 program=$(realpath "$program")

@@ -9,52 +9,42 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { sleep } from './lib/checks.mjs';
 import { launchChromium } from './lib/chromium.mjs';
+import { controlKey, pageInput } from './lib/page-input.mjs';
+import { presetFolder } from './lib/preset-folder.mjs';
 import { serveSite } from './lib/site-server.mjs';
 
 const root = new URL('..', import.meta.url).pathname;
-const [site = join(root, 'build-web/site'), out = join(root, 'docs/playground.png'),
+const [site = join(presetFolder('web'), 'site'), out = join(root, 'docs/playground.png'),
     convertOut = join(root, 'docs/playground-convert.png')] = process.argv.slice(2);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const work = mkdtempSync(join(tmpdir(), 'playground-picture-'));
 const server = await serveSite(site);
 const browser = await launchChromium('chromium', work);
 try {
     const { page } = browser;
-    const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const { evaluate, clickAt, clickOn, press, ...input } = pageInput(page);
     const waitFor = async (expression) => {
-        for (let tries = 0; tries < 600; tries++) {
-            if (await evaluate(expression).catch(() => false)) return;
-            await sleep(100);
-        }
-        throw new Error(`the playground never showed ${expression}`);
-    };
-    const click = async (x, y) => {
-        for (const type of ['mousePressed', 'mouseReleased']) await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
-    };
-    const key = async (key, code, keyCode) => {
-        for (const type of ['keyDown', 'keyUp']) await page('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode });
+        if (!(await input.waitFor(expression, 60))) throw new Error(`the playground never showed ${expression}`);
     };
     await page('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
     await page('Page.navigate', { url: `${server.url}playground.html` });
     await waitFor('window.playgroundPicture && playgroundPicture.reports >= 2');
 
     // Twelve seconds on, by the picture's keys.
-    const [x, y] = await evaluate(`(() => { const box = document.getElementById('canvas').getBoundingClientRect();
-        return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
-    await click(x, y);
-    for (let second = 0; second < 12; second++) await key('ArrowRight', 'ArrowRight', 39);
+    await clickOn('canvas');
+    for (let second = 0; second < 12; second++) await press('ArrowRight');
     await waitFor(`document.getElementById('status').textContent.startsWith('frame 720 ')`);
 
     // A line calling hash12 misspelt, after line 58, its first call: reached by the keys, as the
     // editor draws only the lines in view.
     const [lineX, lineY] = await evaluate(`(() => { const box = document.querySelector('.cm-line').getBoundingClientRect();
         return [box.x + 20, box.y + box.height / 2]; })()`);
-    await click(lineX, lineY);
-    for (let line = 1; line < 58; line++) await key('ArrowDown', 'ArrowDown', 40);
-    await key('End', 'End', 35);
-    await key('Enter', 'Enter', 13);
+    await clickAt(lineX, lineY);
+    for (let line = 1; line < 58; line++) await press('ArrowDown');
+    await press('End');
+    await press('Enter');
     await page('Input.insertText', { text: 'a += hash1Z(i);' });
     await waitFor(`document.getElementById('messages').textContent.includes('beam2.fs:')`);
     await sleep(500);
@@ -70,17 +60,12 @@ try {
         '    float wave = 0.5 + 0.5 * sin(18.0 * r - 3.0 * iTime);',
         '    vec3 colour = mix(vec3(0.05, 0.02, 0.1), vec3(1.0, 0.6, 0.2), wave * exp(-1.5 * r));',
         '    fragColor = vec4(colour, 1.0);', '}', ''].join('\n');
-    const withControl = async (letter, command) => {
-        for (const type of ['keyDown', 'keyUp']) {
-            await page('Input.dispatchKeyEvent', { type, key: letter, code: `Key${letter.toUpperCase()}`, modifiers: 2,
-                windowsVirtualKeyCode: letter.toUpperCase().charCodeAt(0), ...(type === 'keyDown' ? { commands: [command] } : {}) });
-        }
-    };
+    const withControl = (letter, command) => press(letter, { modifiers: controlKey, commands: [command] });
     await evaluate(`(() => { const copied = document.createElement('textarea'); copied.value = ${JSON.stringify(shader)};
         document.body.append(copied); copied.focus(); copied.select(); window.copiedField = copied; })()`);
     await withControl('c', 'copy');
     await evaluate('window.copiedField.remove()');
-    await click(lineX, lineY);
+    await clickAt(lineX, lineY);
     await withControl('a', 'selectAll');
     await withControl('v', 'paste');
     await waitFor(`!document.getElementById('conversion').hidden && document.querySelector('#conversion-lines tr.changed')`);

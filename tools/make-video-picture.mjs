@@ -8,24 +8,21 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { launchChromium } from './lib/chromium.mjs';
+import { pageInput } from './lib/page-input.mjs';
+import { presetFolder } from './lib/preset-folder.mjs';
 import { serveSite } from './lib/site-server.mjs';
 
 const root = new URL('..', import.meta.url).pathname;
-const [site = join(root, 'build-web/site'), out = join(root, 'docs/video-panel.png')] = process.argv.slice(2);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const [site = join(presetFolder('web'), 'site'), out = join(root, 'docs/video-panel.png')] = process.argv.slice(2);
 
 const work = mkdtempSync(join(tmpdir(), 'video-picture-'));
 const server = await serveSite(site);
 const browser = await launchChromium('chromium', work);
 try {
     const { page } = browser;
-    const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const { evaluate, ...input } = pageInput(page);
     const waitFor = async (expression, seconds = 120) => {
-        for (let tries = 0; tries < seconds * 10; tries++) {
-            if (await evaluate(expression).catch(() => false)) return;
-            await sleep(100);
-        }
-        throw new Error(`the page never showed ${expression}`);
+        if (!(await input.waitFor(expression, seconds))) throw new Error(`the page never showed ${expression}`);
     };
     await page('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
     await page('Page.setDownloadBehavior', { behavior: 'deny' });

@@ -29,35 +29,19 @@ source "$root/tools/lib/args.sh"
 source "$root/tools/lib/files.sh"
 source "$root/tools/lib/ready.sh"
 source "$root/tools/lib/scene_check.sh"
-preset=default
-assets=$root/assets
 out=$root/out
 display_size=640x360
 still_times=()
-anyway=no
 readonly latest_still_s=59  # the run lasts 59 counted seconds, each a frame longer than a second
-while getopts ":p:a:o:s:t:f" option; do
-    case $option in
-    p) preset=$OPTARG ;;
-    a) assets=$OPTARG ;;
-    o) out=$(plain_path "$OPTARG") ;;
-    s) display_size=$OPTARG ;;
-    t) still_times+=("$OPTARG") ;;
-    f) anyway=yes ;;
-    *) bad_option "$option" ;;
-    esac
-done
-shift $((OPTIND - 1))
-build=$(preset_folder "$preset")
-[ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
+read_run_options "o:out s:display_size t:still_times" "$@"
+out=$(plain_path "$out")
 is_size_in "$display_size" 1 8192 || bad_argument "the display size \"$display_size\" is not WIDTHxHEIGHT, each side from 1 to 8192"
 display_size=$(plain_size "$display_size")
 for time in "${still_times[@]}"; do
     is_number "$time" && awk -v t="$time" -v last="$latest_still_s" 'BEGIN { exit !(t <= last) }' ||
         bad_argument "the still time \"$time\" is not a number of seconds from 0 to $latest_still_s"
 done
-[ -d "$assets" ] || bad_argument "no folder \"$assets\" of scenes and track"
-assets=$(cd -- "$assets" && pwd)
+read_run_folder
 program=$build/morvask
 ready_build "$preset" morvask scene_still
 program=$(realpath "$program")

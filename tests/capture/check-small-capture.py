@@ -49,11 +49,7 @@ stills = (
 most_still_difference = 6.0  # mean absolute difference per channel, of 255: H.264 at CRF 16 in 4:2:0
 
 # Sound, compared at a low rate that keeps the music's shape.
-analysis_rate_hz = 11025
-compared_seconds = 20.0
-least_correlation = 0.98
-most_lag_samples = 1
-search_lag_seconds = 0.1
+analysis_rate_hz = 11025  # media.check_track_start compares the track's start at it
 padding_slack_seconds = 0.1  # the encoders' ends: AAC's frames, the MP3's last one
 silence_peak = 1e-3
 
@@ -109,17 +105,7 @@ def check_sound(capture, track):
 
     # The track's first seconds against the capture's, at every lag up to a tenth of a second.
     recorded, original = media.sound(capture, analysis_rate_hz), media.sound(track, analysis_rate_hz)
-    length, search = int(compared_seconds * analysis_rate_hz), int(search_lag_seconds * analysis_rate_hz)
-    piece = original[search: search + length]
-    lags = np.arange(-search, search + 1)
-    correlations = [np.dot(recorded[search + lag: search + lag + length], piece) /
-                    (np.linalg.norm(recorded[search + lag: search + lag + length]) * np.linalg.norm(piece))
-                    for lag in lags]
-    best = int(np.argmax(correlations))
-    check("sound is the track from its first sample", correlations[best] >= least_correlation and
-          abs(lags[best]) <= most_lag_samples,
-          f"correlation {correlations[best]:.4f} at a lag of {lags[best]} samples at {analysis_rate_hz} Hz "
-          f"over {compared_seconds:.0f} s")
+    media.check_track_start(recorded, original, analysis_rate_hz)
 
     # The track is shorter than the run: the rest of the video's sound is silence it was padded with.
     after = recorded[len(original) + int(padding_slack_seconds * analysis_rate_hz):]

@@ -69,7 +69,7 @@ def sound_start(capture):
 
 def describe(frames):
     """Per frame: mean luminance, brightest and darkest channel value, contrast, a 16x9 thumbnail."""
-    weights = np.array([0.2126, 0.7152, 0.0722]) / 255
+    weights = media.luminance_weights / 255
     height, width = frames.shape[1:3]
     block_h, block_w = height // 9, width // 16
     stats = []

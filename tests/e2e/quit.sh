@@ -51,13 +51,10 @@ escape-cover)
 *) fail "unknown way to quit: $how" ;;
 esac
 
-pressed=$(now)
+echo "the screen before $how, peak and mean: $screen_seen"
 if [ "$how" = close-request ]; then
     wmctrl -c "$demo_title"
 else
     xdotool key Escape
 fi
-demo_wait_exit "$demo_quit_limit_seconds"
-took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after $how, wanted 0 (log: $work/demo.log)"
-ok "$how ended the run in $took s with status 0 (screen before it, peak and mean: $screen_seen)"
+demo_ended_by "$how" run

@@ -47,6 +47,7 @@ esac
 
 # Started as demo_start does, with the case's standard streams, once the capture is running.
 log=$work/demo.log
+demo_log=$log
 reader_pid=""
 trap '[ -z "$reader_pid" ] || kill "$reader_pid" 2>/dev/null || true; demo_stop; session_stop' EXIT
 [ -z "$track" ] || session_start_capture "$work/capture.mkv" 10 -c:v ffv1 -c:a pcm_s16le
@@ -84,12 +85,7 @@ if [ -n "$reader_pid" ]; then
     ok "the reader of standard output is gone after the first byte"
 fi
 
-pressed=$(now)
-xdotool key Escape
-demo_wait_exit "$demo_quit_limit_seconds"
-took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (logs: $work/demo.log*)"
-ok "Escape ended the run in $took s with status 0"
+demo_quit_with_escape run
 
 [ -n "$track" ] || exit 0
 session_stop_capture

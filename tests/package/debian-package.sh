@@ -48,10 +48,7 @@ if [ "${MORVASK_THROWAWAY_SYSTEM:-}" = yes ]; then
     check_window "$window"
     wait_for_screen picture 25
     ok "the desktop entry: the first scene (peak and mean: $screen_seen)"
-    xdotool key Escape
-    demo_wait_exit "$demo_quit_limit_seconds"
-    [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/run/desktop-entry.log)"
-    ok "Escape ended the run with status 0"
+    demo_quit_with_escape run
     exit 0
 fi
 

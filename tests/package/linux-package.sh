@@ -52,10 +52,7 @@ run_from_elsewhere() {
     check_window "$window"
     wait_for_screen picture 25
     ok "$what: the first scene (peak and mean: $screen_seen)"
-    xdotool key Escape
-    demo_wait_exit "$demo_quit_limit_seconds"
-    [ "$demo_status" -eq 0 ] || fail "$what: exit status $demo_status after Escape, wanted 0 (log: $work/$what.log)"
-    ok "$what: Escape ended the run with status 0"
+    demo_quit_with_escape "run of $what"
 }
 
 session_start_sound

@@ -34,7 +34,4 @@ window=$(demo_window)
 check_window "$window"
 wait_for_screen picture 40
 ok "the first scene (peak and mean: $screen_seen)"
-xdotool key Escape
-demo_wait_exit "$demo_quit_limit_seconds"
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/demo.log)"
-ok "Escape ended the run with status 0"
+demo_quit_with_escape run

@@ -10,27 +10,16 @@
 # Usage: preview-assets.sh <morvask-preview> <assets folder> <work folder>
 set -euo pipefail
 
-program=$(realpath "$1")
-assets=$2
-work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/demo.sh"
-source "$here/preview-lib.sh"
+source "$(dirname "$0")/preview-lib.sh" "$@"
 # Generous, for a busy machine: here it matters that a file is taken and said, not how soon.
 readonly taken_limit_seconds=20
 
-preview_session_begin "$work"
-session_start_sound
-scenes=$work/scenes
+preview_begin
 scene=$scenes/beam2.fs
-preview_folder "$scenes" "$assets"
 rm "$scenes/beam3.fs" "$scenes/sfx/ambient.mp3"
 mkfifo "$scenes/beam3.fs"
 ln -s /dev/zero "$scenes/sfx/ambient.mp3"
-log=$work/preview.log
-demo_start "$program" "$scenes" "$log"
-find_preview_window
-wait_for_pixel "first scene" 'r == 0 && g == 255' 30
+preview_start
 
 # said <words> <seconds>: standard error has a line with these words, written since the last
 # call of lines_so_far, within that time.
@@ -106,9 +95,4 @@ spoil device "is not a regular file"
 spoil too-large "is too large for a scene"
 spoil not-text "is not text"
 
-pressed=$(now)
-xdotool key Escape
-demo_wait_exit "$demo_quit_limit_seconds"
-took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $log)"
-ok "Escape ended the preview in $took s with status 0"
+demo_quit_with_escape preview

@@ -9,20 +9,14 @@
 # Usage: preview-cut.sh <morvask-preview> <assets folder> <work folder> <preset>
 set -euo pipefail
 
-program=$(realpath "$1")
-assets=$2
-work=$3
+source "$(dirname "$0")/preview-lib.sh" "$@"
 preset=$4
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/demo.sh"
-source "$here/preview-lib.sh"
 readonly rate=10
 # H.264's 4:2:0 and its rounding move a flat colour by a few steps.
 readonly close=8
 
 rm -rf "$work"
 mkdir -p "$work"
-scenes=$work/scenes
 mkdir -p "$scenes/sfx"
 cp "$assets/sfx/ambient.mp3" "$scenes/sfx/"
 printf '#version 330\nout vec4 finalColor;\nvoid main() { finalColor = vec4(0.0, 1.0, 0.0, 1.0) }\n' >"$scenes/beam2.fs"
@@ -61,15 +55,13 @@ same_as() {
 
 preview_session_begin "$work/session"
 session_start_sound
-demo_start "$program" "$scenes" "$work/preview.log" --rate "$rate"
+demo_start "$program" "$scenes" "$log" --rate "$rate"
 find_preview_window
 xdotool key space
 xdotool key Home
 same_as "frame 0 with a first scene that never compiled" "$first_frame"
 xdotool key 2
 same_as "the cut frame with initialisers" "$cut_frame"
-grep -q "beam2.fs does not compile (the demo shows black); the preview shows it black" "$work/preview.log.stderr" ||
-    fail "standard error does not say the first scene shows black: $(cat "$work/preview.log.stderr")"
-xdotool key Escape
-demo_wait_exit 5
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0"
+grep -q "beam2.fs does not compile (the demo shows black); the preview shows it black" "$log.stderr" ||
+    fail "standard error does not say the first scene shows black: $(cat "$log.stderr")"
+demo_quit_with_escape preview

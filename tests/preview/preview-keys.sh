@@ -11,12 +11,7 @@
 # pulseaudio-utils (parec). Usage: preview-keys.sh <morvask-preview> <assets folder> <work folder>
 set -euo pipefail
 
-program=$(realpath "$1")
-assets=$2
-work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/demo.sh"
-source "$here/preview-lib.sh"
+source "$(dirname "$0")/preview-lib.sh" "$@"
 # The track a few seconds in is well above the first; a null sink that receives nothing stays
 # at digital silence, far below the second.
 readonly audible_db=-40
@@ -25,13 +20,8 @@ readonly silent_db=-60
 # not how soon it came.
 readonly answer_limit_seconds=20
 
-preview_session_begin "$work"
-session_start_sound
-preview_folder "$work/scenes" "$assets"
-demo_start "$program" "$work/scenes" "$work/preview.log"
-find_preview_window
-
-wait_for_pixel "first scene" 'r == 0 && g == 255' 30
+preview_begin
+preview_start
 first=$(blue_now)
 sleep 0.5
 wait_for_pixel "running time" "b != $first" "$answer_limit_seconds"
@@ -88,26 +78,26 @@ ok "Home went back to iTime 0, Right a second on (blue ${pixel_seen##* })"
 # F12 saves the picture without the overlay, at the window's size, named by scene and frame, in
 # the folder it names; twice, never over the first; nothing new among the scenes, and raylib's
 # own screenshot nowhere.
-scenes_before=$(cd "$work/scenes" && find . -maxdepth 1 -not -name pictures | sort)
+scenes_before=$(cd "$scenes" && find . -maxdepth 1 -not -name pictures | sort)
 for picture in beam2-frame000060.png beam2-frame000060-2.png; do
-    saved_line="F12: saved $work/scenes/pictures/$picture"
-    said_lines=$(grep -c "F12: saved" "$work/preview.log.stderr" || true)
+    saved_line="F12: saved $scenes/pictures/$picture"
+    said_lines=$(grep -c "F12: saved" "$log.stderr" || true)
     xdotool key F12
     for _ in $(seq 50); do
-        [ "$(grep -c "F12: saved" "$work/preview.log.stderr" || true)" -gt "$said_lines" ] && break
+        [ "$(grep -c "F12: saved" "$log.stderr" || true)" -gt "$said_lines" ] && break
         sleep 0.1
     done
-    grep -qF "morvask-preview: $saved_line" "$work/preview.log.stderr" ||
-        fail "standard error does not say \"$saved_line\": $(grep F12 "$work/preview.log.stderr" || true)"
+    grep -qF "morvask-preview: $saved_line" "$log.stderr" ||
+        fail "standard error does not say \"$saved_line\": $(grep F12 "$log.stderr" || true)"
 done
-picture=$work/scenes/pictures/beam2-frame000060.png
+picture=$scenes/pictures/beam2-frame000060.png
 read -r picture_width picture_height bottom_green < <(convert "$picture" -format \
     "%w %h %[fx:round(255*p{$((preview_width / 2)),$((preview_height - 2))}.g)]\n" info:)
 [ "${picture_width}x${picture_height}" = "${preview_width}x${preview_height}" ] ||
     fail "the picture is ${picture_width}x${picture_height}, not the window's ${preview_width}x${preview_height}"
 [ "$bottom_green" -eq 255 ] || fail "the picture has the bar in it (green $bottom_green where the bar is drawn)"
-[ "$(cd "$work/scenes" && find . -maxdepth 1 -not -name pictures | sort)" = "$scenes_before" ] ||
-    fail "something new among the scenes: $(ls -A "$work/scenes")"
+[ "$(cd "$scenes" && find . -maxdepth 1 -not -name pictures | sort)" = "$scenes_before" ] ||
+    fail "something new among the scenes: $(ls -A "$scenes")"
 [ -z "$(find "$work" -name 'screenshot*.png')" ] || fail "raylib's own screenshot: $(find "$work" -name 'screenshot*.png')"
 ok "F12 saved $picture and a second beside it: ${picture_width}x${picture_height}, no overlay"
 
@@ -180,9 +170,4 @@ sleep 0.5
 wait_for_pixel "running time" "b != $first" "$answer_limit_seconds"
 ok "paused, silent (peak $paused_db dB); Space played picture and track again (peak $playing_db dB)"
 
-pressed=$(now)
-xdotool key Escape
-demo_wait_exit "$demo_quit_limit_seconds"
-took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/preview.log)"
-ok "Escape ended the preview in $took s with status 0"
+demo_quit_with_escape preview

@@ -1,8 +1,17 @@
-# What the preview's end-to-end tests share: a session on a display large enough for the
-# preview's window and its overlay, test scenes whose colour says which scene and version is on
-# screen and encodes iTime, and reading single pixels of the window. Source it after
+# What the preview's end-to-end tests share: their arguments, a session on a display large enough
+# for the preview's window and its overlay, test scenes whose colour says which scene and version
+# is on screen and encodes iTime, and reading single pixels of the window. Source it first, with
+# the test's arguments: <morvask-preview> <assets folder> <work folder> [more]. It loads
 # tools/lib/demo.sh, whose demo_start, demo_wait_exit and demo_stop start and stop the preview
 # too. Needs ImageMagick, xdotool and x11-utils.
+here=$(cd "$(dirname "$0")" && pwd)  # the test's own folder
+source "$here/../../tools/lib/demo.sh"
+
+program=$(realpath "$1")
+assets=$2
+work=$3
+scenes=$work/scenes  # the test scenes, once preview_begin has written them
+log=$work/preview.log  # what the preview prints; its errors go to "$log.stderr"
 
 preview_window=""
 preview_width=0
@@ -18,6 +27,23 @@ preview_session_begin() {
     trap 'demo_stop; session_stop' EXIT
     session_begin "$work/logs"
     session_start_display 960x540
+}
+
+# preview_begin: the session with its sound device, and the test scenes in $scenes.
+preview_begin() {
+    preview_session_begin "$work"
+    session_start_sound
+    preview_folder "$scenes" "$assets"
+}
+
+# preview_start [seconds] [arguments...]: starts the preview in $scenes, waits for its window and
+# for the first test scene (green) on it, within 30 s or the given bound.
+preview_start() {
+    local limit_seconds=${1:-30}
+    shift || true
+    demo_start "$program" "$scenes" "$log" "$@"
+    find_preview_window
+    wait_for_pixel "first scene" 'r == 0 && g == 255' "$limit_seconds"
 }
 
 # write_scene <file> <green> [red]: a scene of one flat colour: red and green as given (0 to 1),

@@ -7,16 +7,11 @@
 # Usage: preview-pictures.sh <morvask-preview> <assets folder> <work folder>
 set -euo pipefail
 
-program=$(realpath "$1")
-assets=$2
-work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/demo.sh"
-source "$here/preview-lib.sh"
+source "$(dirname "$0")/preview-lib.sh" "$@"
 readonly said_limit_seconds=30
 
 preview_session_begin "$work"
-folder=$work/scenes
+folder=$scenes
 mkdir -p "$folder/sfx"
 cp "$assets/beam2.fs" "$assets/beam3.fs" "$folder/"
 cp "$assets/sfx/ambient.mp3" "$folder/sfx/"

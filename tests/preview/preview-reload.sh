@@ -10,26 +10,15 @@
 # Usage: preview-reload.sh <morvask-preview> <assets folder> <work folder>
 set -euo pipefail
 
-program=$(realpath "$1")
-assets=$2
-work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/demo.sh"
-source "$here/preview-lib.sh"
+source "$(dirname "$0")/preview-lib.sh" "$@"
 # A save must show: the files are polled four times a second and a save is taken once it holds
 # still for a poll, so it shows in half a second or less, which each ok line prints. The bound
 # only tells a save that never shows from one that does, on however busy a machine.
 readonly shown_limit_seconds=20
 
-preview_session_begin "$work"
-session_start_sound
-scenes=$work/scenes
+preview_begin
 scene=$scenes/beam2.fs
-preview_folder "$scenes" "$assets"
-log=$work/preview.log
-demo_start "$program" "$scenes" "$log"
-find_preview_window
-wait_for_pixel "first scene" 'r == 0 && g == 255' 30
+preview_start
 
 # shown <how> <green> <green 0 to 255> [seconds]: the save is on screen, and the error panel is not.
 shown() {
@@ -95,9 +84,4 @@ write_scene "$scene" 0.25
 # Generous: here it matters that the save is taken at all.
 shown "in a copy of the folder put back at its path" 0.25 64 10
 
-pressed=$(now)
-xdotool key Escape
-demo_wait_exit "$demo_quit_limit_seconds"
-took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $log)"
-ok "Escape ended the preview in $took s with status 0"
+demo_quit_with_escape preview

@@ -7,12 +7,7 @@
 # Usage: preview-slow.sh <morvask-preview> <assets folder> <work folder>
 set -euo pipefail
 
-program=$(realpath "$1")
-assets=$2
-work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/demo.sh"
-source "$here/preview-lib.sh"
+source "$(dirname "$0")/preview-lib.sh" "$@"
 readonly answer_limit_seconds=10
 
 # slow_scene <file> <green>: a flat green whose every pixel runs a long loop; a few seconds a
@@ -31,15 +26,9 @@ void main()
 SCENE
 }
 
-preview_session_begin "$work"
-session_start_sound
-scenes=$work/scenes
-preview_folder "$scenes" "$assets"
+preview_begin
 slow_scene "$scenes/beam2.fs" 1.0
-log=$work/preview.log
-demo_start "$program" "$scenes" "$log"
-find_preview_window
-wait_for_pixel "first scene" 'r == 0 && g == 255' 30
+preview_start
 # Said once the first small frame has been timed, which may come after it shows.
 for _ in $(seq 300); do
     grep -q "beam2.fs is drawn at .*, 1/[0-9]* of the window's size" "$log.stderr" && break
@@ -62,8 +51,4 @@ slow_scene "$scenes/beam2.fs" 0.5
 wait_for_pixel "the saved scene" 'r == 0 && g == 128' "$answer_limit_seconds"
 ok "a save shown in $(seconds_since "$saved") s"
 
-pressed=$(now)
-xdotool key Escape
-demo_wait_exit "$answer_limit_seconds"
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $log)"
-ok "Escape ended the preview in $(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }') s"
+demo_quit_with_escape preview "$answer_limit_seconds"

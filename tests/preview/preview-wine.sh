@@ -8,23 +8,15 @@
 # Environment: WINEPREFIX, made by tools/lib/wine-prefix.sh.
 set -euo pipefail
 
-exe=$(realpath "$1")
-assets=$2
-work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/lib/demo.sh"
-source "$here/preview-lib.sh"
+source "$(dirname "$0")/preview-lib.sh" "$@"
 readonly shown_limit_seconds=20  # a save that never shows fails; how soon it shows is printed
 
-[ -f "$exe" ] || fail "no Windows preview at $exe: build it with tools/build-windows.sh"
-preview_session_begin "$work"
-session_start_sound
-scenes=$work/scenes
-preview_folder "$scenes" "$assets"
-export MORVASK_EXE=$exe
-demo_start "$here/../../tools/lib/wine-morvask.sh" "$scenes" "$work/preview.log"
-find_preview_window
-wait_for_pixel "first scene" 'r == 0 && g == 255' 40
+[ -f "$program" ] || fail "no Windows preview at $program: build it with tools/build-windows.sh"
+preview_begin
+# Started through the wine launcher, which runs the program named in MORVASK_EXE.
+export MORVASK_EXE=$program
+program=$here/../../tools/lib/wine-morvask.sh
+preview_start 40
 first=$(blue_now)
 sleep 0.5
 wait_for_pixel "running time" "b != $first" 5
@@ -35,9 +27,4 @@ write_scene "$scenes/beam2.fs" 0.5
 wait_for_pixel "the saved scene" 'r == 0 && g == 128' "$shown_limit_seconds"
 ok "a save of the first scene shows after $(seconds_since "$saved") s"
 
-pressed=$(now)
-xdotool key Escape
-demo_wait_exit "$demo_quit_limit_seconds"
-took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/preview.log)"
-ok "Escape ended the preview in $took s with status 0"
+demo_quit_with_escape preview

@@ -25,17 +25,7 @@ cp "$wayland_dir/shots/screen.png" "$work/first-scene.png"
 ok "first scene on the screen (width, height, peak, mean: $wayland_picture; $work/first-scene.png)"
 
 # The demo's window, as sway sees it: its size and place, and whether it is full screen.
-window=$(as_user swaymsg -t get_tree | /usr/bin/python3 -c '
-import json, sys
-def windows(node):
-    yield node
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield from windows(child)
-for node in windows(json.load(sys.stdin)):
-    if node.get("pid") and node.get("name") == sys.argv[1]:
-        r = node["rect"]
-        print("%dx%d+%d+%d fullscreen=%d" % (r["width"], r["height"], r["x"], r["y"], node["fullscreen_mode"]))
-' "$demo_title")
+window=$(wayland_sway_window "$demo_title")
 [ "$window" = "$output_size+0+0 fullscreen=1" ] ||
     fail "window \"$demo_title\" is \"$window\", wanted it full screen on the output ($output_size+0+0 fullscreen=1)"
 ok "window \"$demo_title\" is full screen on the output ($window)"
@@ -48,11 +38,7 @@ escape)
 close-request) as_user swaymsg "[title=\"^Morvask\"] kill" >/dev/null ;;
 *) fail "unknown way to quit: $how" ;;
 esac
-pressed=$(now)
-demo_wait_exit "$demo_quit_limit_seconds"
-took=$(awk -v a="$pressed" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after $how, wanted 0 (log: $work/demo.log)"
-ok "$how ended the run in $took s with status 0"
+demo_ended_by "$how" run
 # raylib's log names the window system; it is complete once the demo has ended.
 grep -q 'GLFW - Wayland' "$work/demo.log" || fail "the demo did not run on Wayland (log: $work/demo.log)"
 ok "the demo ran on Wayland"

@@ -46,20 +46,9 @@ while true; do
 done
 ok "every one of the output's $size physical pixels drawn, iResolution $size: $verdict ($work/screen.png)"
 
-window=$(as_user swaymsg -t get_tree | /usr/bin/python3 -c '
-import json, sys
-def windows(node):
-    yield node
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield from windows(child)
-for node in windows(json.load(sys.stdin)):
-    if node.get("pid") and node.get("name") == sys.argv[1]:
-        print("fullscreen=%d" % node["fullscreen_mode"])
-' "$demo_title")
-[ "$window" = "fullscreen=1" ] || fail "window \"$demo_title\" is \"$window\", wanted it full screen"
-ok "window \"$demo_title\" is full screen"
+window=$(wayland_sway_window "$demo_title")
+[[ $window == *" fullscreen=1" ]] || fail "window \"$demo_title\" is \"$window\", wanted it full screen"
+ok "window \"$demo_title\" is full screen ($window)"
 
 as_user wtype -s 500 -k Escape
-demo_wait_exit "$demo_quit_limit_seconds"
-[ "$demo_status" -eq 0 ] || fail "exit status $demo_status after Escape, wanted 0 (log: $work/demo.log)"
-ok "Escape ended the run with status 0"
+demo_ended_by Escape run

@@ -7,15 +7,16 @@
 // again), no-webgl (a browser without WebGL: the end screen says so), link (the whole demo with
 // the test scene in both places given by a scene link, #scenes=..., made here by Node's zlib).
 // Usage: node browser-run.mjs <case> <site folder> <work folder> <chromium>
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
-import { openAudio, shown, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, openAudio, shown, watchPage } from './page-session.mjs';
 import { decodePng, describe, readProbe } from './picture.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { check, checkTimeline, failures, lit } from './timeline-checks.mjs';
+import { checkTimeline, lit } from './timeline-checks.mjs';
 
 // What each case changes from a plain visit: files left out of the site, the page's size and the
 // screen size the browser reports, its flags, the address's fragment and what the start screen
@@ -54,18 +55,8 @@ const trackRateHz = 48000;  // assets/sfx/ambient.mp3's rate, which platform/ray
 
 const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
 if (!cases[caseName]) throw new Error(`no such case: ${caseName}`);
-if (!existsSync(join(siteFolder, 'index.html'))) {
-    console.log(`FAIL  no web build in ${siteFolder}: tools/build-web.sh makes it`);
-    process.exit(1);
-}
+const { check } = beginVisit(siteFolder, 'index.html', work, visitSeconds);
 const chosen = { ...plainVisit, ...cases[caseName] };
-rmSync(work, { recursive: true, force: true });
-mkdirSync(work, { recursive: true });
-
-setTimeout(() => {
-    console.log(`FAIL  the visit took more than ${visitSeconds} s`);
-    process.exit(1);
-}, visitSeconds * 1000).unref();
 const site = await serveSite(siteFolder, chosen.leftOut);
 const browser = await launchChromium(chromiumProgram, work, chosen.flags);
 try {
@@ -74,10 +65,7 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); screenshots, the console and the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`screenshots, the console and the browser's log in ${work}`);
 
 async function visit({ leftOut, viewport, screen, hash, linkNote, scenes, escapeAfterSeconds, endNote }) {
     const page = browser.page;

@@ -24,11 +24,7 @@ from media import check  # noqa: E402
 most_told_difference = 2.0
 one_frame_of_fraction = 255 / 60
 
-analysis_rate_hz = 11025
-compared_seconds = 20.0
-least_correlation = 0.98
-most_lag_samples = 1
-search_lag_seconds = 0.1
+analysis_rate_hz = 11025  # media.check_track_start compares the track's start at it
 
 
 def told(frame):
@@ -76,17 +72,7 @@ def check_sound(export, track):
     sound_seconds, video_seconds = len(recorded) / analysis_rate_hz, frames / rate
     check("sound as long as the picture", abs(sound_seconds - video_seconds) <= 1 / rate,
           f"sound {sound_seconds:.4f} s, picture {frames} frames, {video_seconds:.4f} s")
-    length, search = int(compared_seconds * analysis_rate_hz), int(search_lag_seconds * analysis_rate_hz)
-    piece = original[search: search + length]
-    lags = np.arange(-search, search + 1)
-    correlations = [np.dot(recorded[search + lag: search + lag + length], piece) /
-                    (np.linalg.norm(recorded[search + lag: search + lag + length]) * np.linalg.norm(piece))
-                    for lag in lags]
-    best = int(np.argmax(correlations))
-    check("sound is the track from its first sample", correlations[best] >= least_correlation and
-          abs(lags[best]) <= most_lag_samples,
-          f"correlation {correlations[best]:.4f} at a lag of {lags[best]} samples at {analysis_rate_hz} Hz "
-          f"over {compared_seconds:.0f} s")
+    media.check_track_start(recorded, original, analysis_rate_hz)
 
 
 def main():

@@ -4,6 +4,7 @@
 // it should, and every version of beam2.fs made so far is in the History. At the end, each
 // version is opened from the History list and is then in the editor.
 // Usage: node edit-keeping.mjs <site folder> <work folder> <chromium>
+import { finishChecks } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
 import { beginVisit, openAfresh, pythonLink, typeOver, watchPage } from './page-session.mjs';
@@ -13,7 +14,7 @@ const keptSeconds = 20;   // from typing to the version in the History
 const visitSeconds = 270;
 
 const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
 
 // A scene of its own for each version, told apart by its colour.
 const scene = (green) => `#version 330\nout vec4 colour;\nvoid main() { colour = vec4(0.2, ${green}, 0.2, 1.0); }\n`;
@@ -82,8 +83,7 @@ try {
         // Taken from the keyboard: the page's height follows what is said under the picture, so a
         // click by the button's place can miss it, the page scrolled meanwhile.
         await evaluate(`document.querySelector('#history-list button[data-version="${id}"]').focus()`);
-        for (const type of ['keyDown', 'keyUp'])
-            await browser.page('Input.dispatchKeyEvent', { type, key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, ...(type === 'keyDown' ? { text: '\r' } : {}) });
+        await session.press('Enter');
         // Then kept as the newest version, which lists the versions anew (the focus gone with them):
         // the next one is found after that.
         opened.push(await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(text)}`, keptSeconds) &&
@@ -97,7 +97,4 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`the browser's log in ${work}`);

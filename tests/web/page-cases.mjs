@@ -11,8 +11,9 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
-import { beginVisit, shown, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, shown, watchPage } from './page-session.mjs';
 import { decodePng, describe, readProbe } from './picture.mjs';
 import { makeProbeSite } from './probe-site.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
@@ -70,7 +71,7 @@ const laterSeconds = 3;     // after the first picture, for a second start or an
 const [caseName, siteFolder, work, chromiumProgram] = process.argv.slice(2);
 if (!cases[caseName]) throw new Error(`no such case: ${caseName}`);
 const row = { ...plainVisit, ...cases[caseName] };
-const { check, failures } = beginVisit(siteFolder, 'index.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'index.html', work, visitSeconds);
 const served = row.site === 'probe' ? makeProbeSite(siteFolder, join(work, 'site')) : siteFolder;
 const site = await serveSite(served, row.leftOut, row.cutShort);
 const browser = await launchChromium(chromiumProgram, work, row.flags);
@@ -80,10 +81,7 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); screenshots, the console and the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`screenshots, the console and the browser's log in ${work}`);
 
 async function visit() {
     const page = browser.page;

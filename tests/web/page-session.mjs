@@ -5,6 +5,8 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { check, sleep } from '../../tools/lib/checks.mjs';
+import { controlKey, pageInput } from '../../tools/lib/page-input.mjs';
 import { pageProbe } from '../../tools/lib/page-probe.mjs';
 
 // The shared probe (the audio contexts, the scene times; tools/lib/page-probe.mjs) under the
@@ -48,12 +50,10 @@ export const openAudio = `testAudioContexts.filter((context) => context.state !=
     .map((context) => context.state + ' at ' + context.sampleRate + ' Hz')`;
 // An expression: whether the element of that id is shown.
 export const shown = (id) => `!document.getElementById('${id}').hidden`;
-export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // beginVisit(site folder, its page, work folder, seconds): ends at once with a FAIL line where
-// the site lacks the page, starts a clean work folder, and gives check(what, passed, detail),
-// which prints an ok or FAIL line and keeps what failed in failures; a visit that takes longer
-// than the seconds given ends with a FAIL line.
+// the site lacks the page, starts a clean work folder, and gives check(what, passed, detail)
+// (tools/lib/checks.mjs); a visit that takes longer than the seconds given ends with a FAIL line.
 export function beginVisit(siteFolder, pageFile, work, visitSeconds) {
     if (!existsSync(join(siteFolder, pageFile))) {
         console.log(`FAIL  no ${pageFile} in ${siteFolder}: tools/build-web.sh makes it`);
@@ -61,16 +61,11 @@ export function beginVisit(siteFolder, pageFile, work, visitSeconds) {
     }
     rmSync(work, { recursive: true, force: true });
     mkdirSync(work, { recursive: true });
-    const failures = [];
-    const check = (what, passed, detail) => {
-        console.log(`${passed ? 'ok   ' : 'FAIL '} ${what}: ${detail}`);
-        if (!passed) failures.push(what);
-    };
     setTimeout(() => {
         console.log(`FAIL  the visit took more than ${visitSeconds} s`);
         process.exit(1);
     }, visitSeconds * 1000).unref();
-    return { check, failures };
+    return { check };
 }
 
 // Python's zlib, an implementation of the scene links' format of its own: raw DEFLATE both ways
@@ -109,40 +104,13 @@ export async function watchPage(browser) {
     await page('Page.enable');
     await page('Page.addScriptToEvaluateOnNewDocument', { source: testProbe });
 
-    const evaluate = async (expression) =>
-        (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    // evaluate, waitFor, clickAt, clickOn and press: tools/lib/page-input.mjs.
     return {
         consoleLines,
         errors,
-        evaluate,
+        ...pageInput(page),
         screenshot: async () =>
             Buffer.from((await page('Page.captureScreenshot', { format: 'png', optimizeForSpeed: true })).data, 'base64'),
-        // waitFor(expression, seconds): polls the page until the expression holds, through a reload.
-        async waitFor(expression, seconds) {
-            const since = Date.now();
-            while (Date.now() - since < seconds * 1000) {
-                if (await evaluate(expression).catch(() => false)) return true;
-                await sleep(100);
-            }
-            return false;
-        },
-        // clickOn(id, clicks): a real click, or a double click, in the middle of the element.
-        async clickOn(id, clicks = 1) {
-            const [x, y] = await evaluate(`(() => { const box = document.getElementById('${id}').getBoundingClientRect();
-                return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
-            for (let clickCount = 1; clickCount <= clicks; clickCount++) {
-                for (const type of ['mousePressed', 'mouseReleased'])
-                    await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount });
-            }
-        },
-        // press(key): Escape, or a letter.
-        async press(key) {
-            const code = key === 'Escape' ? 'Escape' : `Key${key.toUpperCase()}`;
-            const keyCode = key === 'Escape' ? 27 : key.toUpperCase().charCodeAt(0);
-            await page('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode,
-                ...(key === 'Escape' ? {} : { text: key }) });
-            await page('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
-        },
     };
 }
 
@@ -159,8 +127,7 @@ export async function openAfresh(browser, session, url, ready, seconds) {
 // selected and the text typed over it.
 export async function typeOver(browser, session, text) {
     await session.clickOn('editor');
-    for (const type of ['keyDown', 'keyUp'])
-        await browser.page('Input.dispatchKeyEvent', { type, key: 'a', code: 'KeyA', modifiers: 2, windowsVirtualKeyCode: 65 });
+    await session.press('a', { modifiers: controlKey });
     await browser.page('Input.insertText', { text });
 }
 
@@ -168,13 +135,7 @@ export async function typeOver(browser, session, text) {
 // field of its own, its text selected and copied with the keyboard), then everything in the
 // playground's editor selected and the clipboard pasted over it: a paste the page sees as one.
 export async function pasteOver(browser, session, text) {
-    const key = async (letter, command) => {
-        const code = `Key${letter.toUpperCase()}`;
-        const keyCode = letter.toUpperCase().charCodeAt(0);
-        await browser.page('Input.dispatchKeyEvent', { type: 'keyDown', key: letter, code, modifiers: 2,
-            windowsVirtualKeyCode: keyCode, commands: [command] });
-        await browser.page('Input.dispatchKeyEvent', { type: 'keyUp', key: letter, code, modifiers: 2, windowsVirtualKeyCode: keyCode });
-    };
+    const key = (letter, command) => session.press(letter, { modifiers: controlKey, commands: [command] });
     await session.evaluate(`(() => { const copied = document.createElement('textarea'); copied.id = 'test-copied';
         copied.value = ${JSON.stringify(text)}; document.body.append(copied); copied.focus(); copied.select(); })()`);
     await key('c', 'copy');

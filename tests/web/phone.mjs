@@ -6,9 +6,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, watchPage } from './page-session.mjs';
 
 const readySeconds = 60;
 const seekSeconds = 20;
@@ -17,7 +18,7 @@ const fingerPixels = 44;  // the least a button takes each way, in CSS pixels
 const seekSlack = 0.03;   // how far from the bar's place a seek may land, as a share of the timeline
 
 const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
 
 const site = await serveSite(siteFolder);
 const browser = await launchChromium(chromiumProgram, work);
@@ -92,7 +93,4 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); screenshots and the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`screenshots and the browser's log in ${work}`);

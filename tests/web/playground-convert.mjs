@@ -12,9 +12,11 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
+import { controlKey, shiftKey } from '../../tools/lib/page-input.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, openAfresh, pasteOver, sleep, typeOver, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pasteOver, typeOver, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
 
 const readySeconds = 60;    // page, program and editor loaded, on a busy machine
@@ -22,7 +24,7 @@ const pictureSeconds = 30;  // from an edit to its picture
 const visitSeconds = 270;
 
 const [siteFolder, work, chromiumProgram, convertProgram] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
 
 const example = (file) => readFileSync(new URL(`../../examples/${file}`, import.meta.url), 'utf8');
 // The author's own scene, before the paste: red.
@@ -90,10 +92,7 @@ try {
     if (!(await open(''))) throw new Error(`the playground was not ready within ${readySeconds} s`);
     // The play head into the first scene, past its fade from black.
     await session.clickOn('canvas');
-    for (let second = 0; second < 12; second++) {
-        for (const type of ['keyDown', 'keyUp'])
-            await browser.page('Input.dispatchKeyEvent', { type, key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 });
-    }
+    for (let second = 0; second < 12; second++) await session.press('ArrowRight');
     await typeOver(browser, session, own);
     await keep(own);
 
@@ -138,15 +137,11 @@ try {
         `warning marks at line(s) ${gutter.join(', ') || 'none'}; "${await text('warnings')}"`);
 
     // Undo: the pasted text back, as one step; redo: the conversion again, with its notes.
-    const press = async (key, modifiers) => {
-        for (const type of ['keyDown', 'keyUp'])
-            await browser.page('Input.dispatchKeyEvent', { type, key, code: `Key${key.toUpperCase()}`, modifiers, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0) });
-    };
-    await press('z', 2);
+    await session.press('z', { modifiers: controlKey });
     const undone = await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(foreign)} && ` +
         `!document.getElementById('warnings').textContent.includes('(your line')`, pictureSeconds);
     const afterUndo = await beam2();
-    await press('Z', 2 + 8);
+    await session.press('Z', { modifiers: controlKey + shiftKey });
     const redone = await session.waitFor(`playgroundTexts()['beam2.fs'] === ${JSON.stringify(desktop)} && ` +
         `document.getElementById('warnings').textContent.includes('(your line ${mouseLine}): note: iMouse')`, pictureSeconds);
     check('undo brings the pasted text back, redo the conversion with its notes', undone && redone,
@@ -213,7 +208,4 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); screenshots and the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`screenshots and the browser's log in ${work}`);

@@ -8,9 +8,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, openAfresh, pythonLink, sleep, typeOver, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pythonLink, typeOver, watchPage } from './page-session.mjs';
 
 const readySeconds = 90;    // page, program and editor loaded, on a busy machine (and after a stuck compile)
 const answerSeconds = 5;    // a page that is not locked up answers within this
@@ -18,7 +19,7 @@ const pictureSeconds = 30;  // from an edit to its picture
 const visitSeconds = 420;
 
 const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
 
 const scene = (main) => ['#version 330', 'uniform float iTime;', 'out vec4 colour;', 'void main()', '{', ...main, '}', ''].join('\n');
 // Never ends: iTime is never below 0.
@@ -109,7 +110,4 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); screenshots and the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`screenshots and the browser's log in ${work}`);

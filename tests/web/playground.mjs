@@ -11,9 +11,10 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, openAfresh, pythonLink, pythonRead, sleep, typeOver, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pythonLink, pythonRead, typeOver, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
 
 const readySeconds = 60;    // page, program and editor loaded, on a busy machine
@@ -21,7 +22,7 @@ const pictureSeconds = 20;  // from an edit to its picture
 const visitSeconds = 270;
 
 const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
 
 const desktop = (name) => readFileSync(new URL(`../../assets/${name}`, import.meta.url), 'utf8');
 // A scene of one colour, with the colour's line at line 7.
@@ -76,10 +77,7 @@ try {
         shot.peak < 0.02 && (await text('messages')) === '' && (await text('play')) === 'Play',
         opened ? `"${status}"; ${describeShot(shot)}; messages "${await text('messages')}"` : 'not ready');
     await session.clickOn('canvas');
-    for (let second = 0; second < 12; second++) {
-        for (const type of ['keyDown', 'keyUp'])
-            await browser.page('Input.dispatchKeyEvent', { type, key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 });
-    }
+    for (let second = 0; second < 12; second++) await session.press('ArrowRight');
     await session.waitFor(`document.getElementById('status').textContent.startsWith('frame 720 ')`, pictureSeconds);
     const later = await waitForPicture((s) => s.channels[0] > s.channels[2] && s.mean > 0.05);
     writeFileSync(join(work, 'twelve-seconds.png'), later.png);
@@ -88,13 +86,11 @@ try {
 
     // The cut frame: the status line says what the overlay says, the time the second scene holds
     // as linked, not the first scene's.
-    for (const type of ['keyDown', 'keyUp'])
-        await browser.page('Input.dispatchKeyEvent', { type, key: '2', code: 'Digit2', text: type === 'keyDown' ? '2' : undefined, windowsVirtualKeyCode: 50 });
+    await session.press('2');
     const onCut = await session.waitFor(`document.getElementById('status').textContent.includes('scene 2, iTime 0.000 (the cut frame')`, pictureSeconds);
     check('the cut frame: the status line gives the time the second scene holds, as the overlay does', onCut,
         `"${await text('status')}"`);
-    for (const type of ['keyDown', 'keyUp'])
-        await browser.page('Input.dispatchKeyEvent', { type, key: 'Home', code: 'Home', windowsVirtualKeyCode: 36 });
+    await session.press('Home');
 
     // An edit: the picture follows it.
     await typeScene(red);
@@ -206,7 +202,4 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); screenshots and the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`screenshots and the browser's log in ${work}`);

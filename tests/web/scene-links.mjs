@@ -9,10 +9,11 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
 import { sceneForWebGL } from '../../platform/web/scene-link.js';
-import { beginVisit, pythonRead, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, pythonRead, watchPage } from './page-session.mjs';
 import { marked, sceneLinkRows as rows, unicode } from './scene-link-rows.mjs';
 
 const readySeconds = 60;  // page load and the program's download, on a busy machine
@@ -20,7 +21,7 @@ const playSeconds = 30;   // from the click to both scenes compiled
 const visitSeconds = 420; // the whole table, inside CTest's time limit
 
 const [siteFolder, work, chromiumProgram] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'index.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'index.html', work, visitSeconds);
 
 const packaged = (name) => readFileSync(join(siteFolder, '..', 'assets-web', name), 'utf8');
 const site = await serveSite(siteFolder);
@@ -99,10 +100,7 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`the browser's log in ${work}`);
 
 async function waitForLines(lines, text, count, seconds) {
     const since = Date.now();

@@ -12,9 +12,10 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { loneSurrogateProblem } from '../../platform/web/scene-link.js';
+import { finishChecks, sleep } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, openAfresh, pythonLink, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, openAfresh, pythonLink, watchPage } from './page-session.mjs';
 import { decodePng, describe } from './picture.mjs';
 
 const readySeconds = 60;    // page, program and editor loaded, on a busy machine
@@ -22,7 +23,7 @@ const compileSeconds = 30;  // from a text to its verdict
 const visitSeconds = 420;
 
 const [siteFolder, work, chromiumProgram, sceneRules, glslang] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
+const { check } = beginVisit(siteFolder, 'playground.html', work, visitSeconds);
 
 // The scene's body, its line of colour the one an error is put into.
 const body = ['uniform float iTime;', 'out vec4 colour;', 'void main()', '{', '    colour = vec4(0.3, 0.6, 0.9, 1.0);', '}', ''];
@@ -119,7 +120,4 @@ try {
     await browser.close();
     await site.close();
 }
-if (failures.length) {
-    console.log(`FAIL  ${failures.length} check(s); the browser's log in ${work}`);
-    process.exit(1);
-}
+finishChecks(`the browser's log in ${work}`);

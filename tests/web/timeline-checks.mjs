@@ -7,24 +7,18 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { check, median } from '../../tools/lib/checks.mjs';
+
 const blackPeak = 3 / 255;     // no channel of any pixel above this: black
 const whiteFloor = 250 / 255;  // no channel of any pixel below this: flat white
 const sceneVariation = 0.25;   // how far the first scene's brightness strays from its steady median
 const driftSeconds = 0.05;     // how far the page's frame times may drift from the demo's own over a scene
 const startUpSteps = 50;       // start-up lengths tried, from none to a second
 
-export const failures = [];
-
-export function check(what, passed, detail) {
-    console.log(`${passed ? 'ok   ' : 'FAIL '} ${what}: ${detail}`);
-    if (!passed) failures.push(what);
-}
-
 export const lit = (sample) => sample.peak > blackPeak;
 const white = (sample) => sample.floor >= whiteFloor;
 const warm = (sample) => sample.mean >= 0.05 && sample.channels[0] > sample.channels[2];
 const cool = (sample) => sample.mean >= 0.05 && sample.channels[2] > sample.channels[0];
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? NaN;
 const range = (values) => [Math.min(...values), Math.max(...values)];
 const overlap = ([low, high], [from, to], slack) => low <= to + slack && high >= from - slack;
 

@@ -14,12 +14,13 @@
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { finishChecks, sleep, waitUntil } from '../../tools/lib/checks.mjs';
 import { launchChromium } from '../../tools/lib/chromium.mjs';
 import { serveSite } from '../../tools/lib/site-server.mjs';
-import { beginVisit, pythonLink, sleep, watchPage } from './page-session.mjs';
+import { beginVisit, pythonLink, watchPage } from './page-session.mjs';
 
 const [caseName, siteFolder, work, chromium] = process.argv.slice(2);
-const { check, failures } = beginVisit(siteFolder, 'index.html', work, 420);
+const { check } = beginVisit(siteFolder, 'index.html', work, 420);
 const probe = readFileSync(new URL('video-probe.fs', import.meta.url), 'utf8');
 const link = pythonLink({ 'beam2.fs': probe, 'beam3.fs': probe });
 const size = '320x180';
@@ -69,8 +70,7 @@ async function exportWhole(browser, session, format, extension, hideSeconds = 0)
     check('the export ends with a file', ended && panel.state === 'done', `${panel.state}: ${panel.status} ${panel.file}`);
     check('the panel names the file, its size and how long it took', new RegExp(`^${name} · \\d+\\.\\d MB, \\d+ frames, made in \\d+:\\d\\d$`).test(panel.file), panel.file);
     check('the flashes are judged before the file is offered', /^Flashes: it passes WCAG 2\.3\.1/.test(panel.flashes), panel.flashes);
-    const since = Date.now();
-    while (!downloaded().includes(name) && Date.now() - since < 30000) await sleep(200);
+    await waitUntil(async () => downloaded().includes(name), 30, 200);
     const path = join(downloads, name);
     check('the file downloads by its name', existsSync(path), `${downloaded().join(', ') || 'nothing'} in ${downloads}`);
     if (existsSync(path)) console.log(`made ${path} (${statSync(path).size} bytes)`);
@@ -161,5 +161,4 @@ try {
     await browser.close();
     await server.close();
 }
-if (failures.length) console.log(`FAIL  ${failures.length} check(s): ${failures.join(', ')}`);
-process.exit(failures.length ? 1 : 0);
+finishChecks(`the browser's log in ${work}`);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "luminance.hpp"
+
 constexpr float generalChange = 0.1f;       // at least this change in relative luminance ...
 constexpr float generalDarkerBelow = 0.8f;  // ... where the darker state is below this
 constexpr float redChange = 20.0f;          // more than this change in (R - G - B) * 320 ...
@@ -188,7 +190,8 @@ static void measureCells(FlashCheck &check, const uint8_t *top, int channels, lo
             const float red = static_cast<float>(sums[static_cast<size_t>(column) * 3] / area);
             const float green = static_cast<float>(sums[static_cast<size_t>(column) * 3 + 1] / area);
             const float blue = static_cast<float>(sums[static_cast<size_t>(column) * 3 + 2] / area);
-            check.luminance[at] = red * 0.2126f + green * 0.7152f + blue * 0.0722f;
+            check.luminance[at] = red * static_cast<float>(luminanceRed) + green * static_cast<float>(luminanceGreen) +
+                                  blue * static_cast<float>(luminanceBlue);
             check.darker[at] = check.luminance[at] < generalDarkerBelow;
             check.redness[at] = std::max(red - green - blue, 0.0f) * 320.0f;
             const float total = red + green + blue;

@@ -31,6 +31,64 @@ read_preset_option() {
     build=$(preset_folder "$preset") || exit 2
 }
 
+# read_run_options <own options> "$@": the options of the tools that run the demo's scenes from a
+# folder (tools/capture.sh, tools/record.sh): -p PRESET (sets preset, default default, and build,
+# its folder), -a FOLDER (sets assets, default assets/), -f (sets anyway to yes, else no), and the
+# script's own, each with a value: words of a letter and the variable its value goes to
+# ("s:size r:rate"), which keep the defaults the script set before (set_own_option). Words after
+# the options are refused. read_run_folder then checks the folder, after the script's own checks.
+read_run_options() {
+    local own=$1 OPTIND option
+    shift
+    preset=default
+    assets=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/assets
+    anyway=no
+    while getopts ":p:a:f$(own_letters "$own")" option; do
+        case $option in
+        p) preset=$OPTARG ;;
+        a) assets=$OPTARG ;;
+        f) anyway=yes ;;
+        : | \?) bad_option "$option" ;;
+        *) set_own_option "$own" "$option" "$OPTARG" ;;
+        esac
+    done
+    shift $((OPTIND - 1))
+    build=$(preset_folder "$preset") || exit 2
+    [ $# -eq 0 ] || bad_argument "unexpected argument \"$1\""
+}
+
+# own_letters <own options>: the words' letters as getopts spells options that take a value
+# ("s:size r:rate" gives "s:r:").
+own_letters() {
+    local word letters=""
+    for word in $1; do
+        letters+="${word%%:*}:"
+    done
+    echo "$letters"
+}
+
+# set_own_option <own options> <letter> <value>: the value into the variable beside the letter in
+# the words ("t:still_times"); appended to it where it is an array, for an option given again.
+set_own_option() {
+    local word
+    for word in $1; do
+        [ "${word%%:*}" = "$2" ] || continue
+        if [[ $(declare -p "${word#*:}" 2>/dev/null) == "declare -a"* ]]; then
+            local -n own_values=${word#*:}
+            own_values+=("$3")
+        else
+            printf -v "${word#*:}" '%s' "$3"
+        fi
+    done
+}
+
+# read_run_folder: the folder that read_run_options read holds scenes and track, or the usage;
+# assets becomes its full path.
+read_run_folder() {
+    [ -d "$assets" ] || bad_argument "no folder \"$assets\" of scenes and track"
+    assets=$(cd -- "$assets" && pwd)
+}
+
 # bad_argument <what>: the line, then the usage, then status 2.
 bad_argument() {
     echo "$(basename "$0" .sh): $*" >&2
@@ -94,16 +152,13 @@ plain_path() {
 # options are words of a letter and the variable its value goes to ("m:moments b:benchmarks");
 # those too keep the script's defaults. Words after the options are refused.
 read_bench_options() {
-    local own=$1 letters="" word OPTIND option
+    local own=$1 OPTIND option
     shift
-    for word in $own; do
-        letters+="${word%%:*}:"
-    done
     preset=default
     web_preset=web
     out=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/docs
     quick=""
-    while getopts ":p:W:r:s:o:qh$letters" option; do
+    while getopts ":p:W:r:s:o:qh$(own_letters "$own")" option; do
         case $option in
         p) preset=$OPTARG ;;
         W) web_preset=$OPTARG ;;
@@ -113,11 +168,7 @@ read_bench_options() {
         q) quick=yes ;;
         h) usage; exit 0 ;;
         : | \?) bad_option "$option" ;;
-        *)
-            for word in $own; do
-                [ "${word%%:*}" != "$option" ] || printf -v "${word#*:}" '%s' "$OPTARG"
-            done
-            ;;
+        *) set_own_option "$own" "$option" "$OPTARG" ;;
         esac
     done
     shift $((OPTIND - 1))

@@ -85,6 +85,27 @@ demo_wait_exit() {
     demo_pid=""
 }
 
+# demo_quit_with_escape <what> [seconds]: presses Escape on the X display, as a viewer quits,
+# then demo_ended_by Escape.
+demo_quit_with_escape() {
+    xdotool key Escape
+    demo_ended_by Escape "$@"
+}
+
+# demo_ended_by <how> <what> [seconds]: once the demo (or the preview, the "what" of the line) has
+# been asked to end, by Escape or a close request, waits for it to end within that bound (default
+# demo_quit_limit_seconds); it must end with status 0. Says how long it took, which it also
+# leaves in demo_quit_seconds.
+demo_quit_seconds=""
+demo_ended_by() {
+    local how=$1 what=$2 limit_seconds=${3:-$demo_quit_limit_seconds} asked
+    asked=$(now)
+    demo_wait_exit "$limit_seconds"
+    demo_quit_seconds=$(awk -v a="$asked" -v b="$demo_exited" 'BEGIN { printf "%.2f", b - a }')
+    [ "$demo_status" -eq 0 ] || fail "exit status $demo_status after $how, wanted 0 (logs: $demo_log*)"
+    ok "$how ended the $what in $demo_quit_seconds s with status 0"
+}
+
 # demo_wall_clock_steady: whether the system clock stayed within 0.05 s between the demo's launch
 # and its end, so that wall-clock stamps measure the run.
 demo_wall_clock_steady() {

@@ -1,12 +1,18 @@
-# What the Python checkers share: "ok" and "FAIL" lines with a summary, ffprobe, and pictures
-# and sound decoded by ffmpeg into numpy arrays. A script imports it with tools/lib on its path
-# (see the top of any checker). Needs ffmpeg and python3-numpy.
+# What the Python checkers share: "ok" and "FAIL" lines with a summary, in the words of
+# tools/lib/report.sh and tools/lib/checks.mjs; ffprobe; pictures and sound decoded by ffmpeg into
+# numpy arrays; the luminance weights the still renderer and the preview measure brightness by;
+# the check that a recording's sound is the track from its start. A script imports it with
+# tools/lib on its path (see the top of any checker). Needs ffmpeg and python3-numpy.
 
 import subprocess
 
 import numpy as np
 
 failures = []
+
+# Red, green and blue weighted as the eye sees them (Rec. 709's luminance), as the C++ tools weigh
+# them (tools/flashes/luminance.hpp).
+luminance_weights = np.array([0.2126, 0.7152, 0.0722])
 
 
 def check(what, passed, detail):
@@ -19,7 +25,7 @@ def check(what, passed, detail):
 def finish():
     """The exit status of a checker: 1, with a summary line, once any check failed."""
     if failures:
-        print(f"FAIL  {len(failures)} check(s): {', '.join(failures)}")
+        print(f"FAIL  {len(failures)} check(s) failed: {', '.join(failures)}")
         return 1
     return 0
 
@@ -83,6 +89,25 @@ def normalised_correlation(recording, piece, least_rms=1e-4):
     stretch_norm = np.sqrt(np.maximum(energy[len(piece):] - energy[: -len(piece)], 0.0))
     audible = stretch_norm > least_rms * np.sqrt(len(piece))
     return np.where(audible, products / np.maximum(stretch_norm * np.linalg.norm(piece), 1e-12), 0.0)
+
+
+def check_track_start(recorded, track, rate_hz, compared_seconds=20.0, search_seconds=0.1, least_correlation=0.98,
+                      most_lag_samples=1):
+    """The check that a recording's sound (mono at rate_hz, as sound() gives it) is the track from its
+    first sample: the track's first compared_seconds, from search_seconds in, against the recording's
+    at every lag up to search_seconds either way; the best must correlate by least_correlation at a
+    lag of most_lag_samples at most."""
+    length, search = int(compared_seconds * rate_hz), int(search_seconds * rate_hz)
+    piece = track[search: search + length]
+    lags = np.arange(-search, search + 1)
+    correlations = [np.dot(recorded[search + lag: search + lag + length], piece) /
+                    (np.linalg.norm(recorded[search + lag: search + lag + length]) * np.linalg.norm(piece))
+                    for lag in lags]
+    best = int(np.argmax(correlations))
+    check("sound is the track from its first sample", correlations[best] >= least_correlation and
+          abs(lags[best]) <= most_lag_samples,
+          f"correlation {correlations[best]:.4f} at a lag of {lags[best]} samples at {rate_hz} Hz "
+          f"over {compared_seconds:.0f} s")
 
 
 def sound(path, rate_hz, stream="0:a:0"):

@@ -1,5 +1,6 @@
 # How the scripts report: "ok" lines for what held, one "FAIL" line on standard error for what did
-# not (which ends the script with status 1), and a script's usage taken from its own header.
+# not (which ends the script with status 1), and a script's usage taken from its own header; the
+# Python checkers (media.py) and the browser scripts (checks.mjs) say it in the same words.
 # Source it from a bash script; needs nothing else.
 [ -z "${report_loaded:-}" ] || return 0
 report_loaded=yes

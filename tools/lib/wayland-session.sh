@@ -80,6 +80,22 @@ wayland_start_sway() {
     session_wait_for "sway" 100 as_user swaymsg -t get_outputs
 }
 
+# wayland_sway_window <title>: the client window of that title in sway's window tree, as
+# "WIDTHxHEIGHT+X+Y fullscreen=MODE"; nothing when sway has none.
+wayland_sway_window() {
+    as_user swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def windows(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from windows(child)
+for node in windows(json.load(sys.stdin)):
+    if node.get("pid") and node.get("name") == sys.argv[1]:
+        r = node["rect"]
+        print("%dx%d+%d+%d fullscreen=%d" % (r["width"], r["height"], r["x"], r["y"], node["fullscreen_mode"]))
+' "$1"
+}
+
 # wayland_start_weston <width>x<height>: weston's headless backend, which offers no seat at
 # all (no keyboard, no pointer). Its desktop is plain black, without a panel or an on-screen
 # keyboard, so that only the demo lights the screen; its debug protocols let

@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,12 +59,6 @@ struct EditedScene {
 
 // The page's buttons and the picture's keys, as the page sends them.
 enum PlaygroundCommand { togglePlay = 0, stepFrames = 1, goToFrame = 2, goToSecondScene = 3, toggleBar = 4 };
-
-struct Playback {
-    bool playing = false;
-    long startFrame = 0;
-    double startSeconds = 0.0;  // GetTime() at startFrame
-};
 
 struct Playground {
     TimelineMarks marks;
@@ -348,11 +341,8 @@ static void compileHandedIn(EditedScene &edited)
 // Playing: the frames due by now, each run through the demo's code; the last frame holds.
 static void playOn()
 {
-    const Playback playback = playground.playback;
-    if (playback.playing) {
-        const double elapsed = GetTime() - playback.startSeconds;
-        long due = playback.startFrame + static_cast<long>(std::floor(elapsed * framesPerSecond));
-        if (due > playground.marks.lastFrame) due = playground.marks.lastFrame;
+    if (playground.playback.playing) {
+        const long due = playbackDueFrame(playground.playback, GetTime(), framesPerSecond, playground.marks.lastFrame);
         while (playground.position.frame < due) playground.position = nextPosition(playground.position, frameSeconds);
         if (playground.position.frame >= playground.marks.lastFrame) moveTo(playground.marks.lastFrame, false);
     }

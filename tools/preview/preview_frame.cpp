@@ -1,6 +1,8 @@
 // Stepping and drawing the demo's frames for the preview with the demo's own frame code.
 #include "preview_frame.hpp"
 
+#include <cmath>
+
 PreviewPosition nextPosition(PreviewPosition position, float frameSeconds)
 {
     advanceDemoFrame(position.demo, frameStepSeconds(position.frame, frameSeconds), Vector2{0.0f, 0.0f});
@@ -42,4 +44,11 @@ int nextDrawDivisor(int divisor, double drawSeconds)
     }
     if (aimed < divisor || drawSeconds > frameBudgetSeconds) return aimed;
     return divisor;
+}
+
+long playbackDueFrame(Playback playback, double nowSeconds, int framesPerSecond, long lastFrame)
+{
+    const long due =
+        playback.startFrame + static_cast<long>(std::floor((nowSeconds - playback.startSeconds) * framesPerSecond));
+    return due < lastFrame ? due : lastFrame;
 }

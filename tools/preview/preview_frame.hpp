@@ -21,6 +21,18 @@ PreviewPosition nextPosition(PreviewPosition position, float frameSeconds);
 // lands on the same state however the preview got there.
 PreviewPosition seekToFrame(long frame, float frameSeconds);
 
+// Playing runs the frames on raylib's clock from the frame where it last started or jumped, so
+// picture and sound keep real time whatever the window's frame rate; each frame shown is exact.
+struct Playback {
+    bool playing = false;
+    long startFrame = 0;
+    double startSeconds = 0.0;  // GetTime() at startFrame
+};
+
+// The frame due at nowSeconds (GetTime()) while playing at that rate: whole frames since the
+// start, never past lastFrame.
+long playbackDueFrame(Playback playback, double nowSeconds, int framesPerSecond, long lastFrame);
+
 // What the frame at this position shows: the demo's step, run on a copy of the position.
 DemoFrame previewFrameAt(PreviewPosition position, float frameSeconds);
 

@@ -6,7 +6,6 @@
 // with OpenGL 3.3.
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,14 +43,6 @@ struct PreviewSettings {
     bool help = false;
 };
 
-// Playing runs the frames on raylib's clock from the frame where it last started or jumped, so
-// picture and sound keep real time whatever the window's frame rate; each frame shown is exact.
-struct Playback {
-    bool playing = true;
-    long startFrame = 0;
-    double startSeconds = 0.0;  // GetTime() at startFrame
-};
-
 // What the picture on screen comes from, besides the scenes' frame: while it holds and the
 // preview is paused, the picture is not drawn again and the preview waits for input and files.
 struct ShownPicture {
@@ -74,8 +65,8 @@ struct Preview {
     float frameSeconds = 0.0f;
     TimelineMarks marks;
     PreviewPosition position;
-    Playback playback;
-    long droppedFrames = 0;  // since the last seek or play
+    Playback playback = {true, 0, 0.0};  // the preview plays from its start
+    long droppedFrames = 0;              // since the last seek or play
     bool barShown = true;
     bool soundDevice = false;
     LiveScene scenes[2];
@@ -325,11 +316,9 @@ static void seekByTimelineBar(Preview &preview)
 // Playing: the frames due by now, each run through the demo's code; the last frame holds.
 static void playOn(Preview &preview)
 {
-    const Playback playback = preview.playback;
-    if (playback.playing) {
-        const double elapsed = GetTime() - playback.startSeconds;
-        long due = playback.startFrame + static_cast<long>(std::floor(elapsed * preview.framesPerSecond));
-        if (due > preview.marks.lastFrame) due = preview.marks.lastFrame;
+    if (preview.playback.playing) {
+        const long due =
+            playbackDueFrame(preview.playback, GetTime(), preview.framesPerSecond, preview.marks.lastFrame);
         // Every frame but the last of a catch-up is skipped.
         if (due > preview.position.frame + 1) preview.droppedFrames += due - preview.position.frame - 1;
         while (preview.position.frame < due) preview.position = nextPosition(preview.position, preview.frameSeconds);

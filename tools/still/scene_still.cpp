@@ -97,35 +97,22 @@ int main(int argc, char **argv)
         return 2;
     }
     const long pixelCount = static_cast<long>(width) * height;
-    long nonFinite = 0;
-    long notOpaque = 0;
-    double brightnessSum = 0.0;
-    float peak = 0.0f;
+    const FrameMeasure measure = measureFloatFrame(pixels, pixelCount);
+    std::printf("non_finite=%ld not_opaque=%ld mean=%.4f peak=%.4f\n", measure.nonFinite, measure.notOpaque,
+                measure.mean, measure.peak);
+
+    // The picture as the screen shows it; a pixel that is not finite stays black.
     Image still = GenImageColor(width, height, BLACK);
     Color *stillPixels = static_cast<Color *>(still.data);
     for (long i = 0; i < pixelCount; i++) {
         const float *rgba = pixels + 4 * i;
-        if (!std::isfinite(rgba[0]) || !std::isfinite(rgba[1]) || !std::isfinite(rgba[2]) || !std::isfinite(rgba[3])) {
-            nonFinite++;
-            continue;
-        }
-        if (std::fabs(rgba[3] - 1.0f) > 0.5f / 255.0f) notOpaque++;
-        // Brightness as the screen shows it: each channel clipped to what 8 bits can hold.
-        unsigned char shown[3];
-        for (int c = 0; c < 3; c++) {
-            const float clipped = std::fmin(std::fmax(rgba[c], 0.0f), 1.0f);
-            shown[c] = static_cast<unsigned char>(clipped * 255.0f + 0.5f);
-        }
-        const float brightness = (0.2126f * shown[0] + 0.7152f * shown[1] + 0.0722f * shown[2]) / 255.0f;
-        brightnessSum += brightness;
-        peak = std::fmax(peak, brightness);
+        if (!isFinitePixel(rgba)) continue;
+        const ShownPixel shown = shownPixel(rgba);
         // The target's rows run bottom-up; the PNG's run top-down, like the screen.
         const long x = i % width;
         const long y = height - 1 - i / width;
-        stillPixels[y * width + x] = {shown[0], shown[1], shown[2], 255};
+        stillPixels[y * width + x] = {shown.r, shown.g, shown.b, 255};
     }
-    std::printf("non_finite=%ld not_opaque=%ld mean=%.4f peak=%.4f\n", nonFinite, notOpaque,
-                brightnessSum / static_cast<double>(pixelCount), static_cast<double>(peak));
 
     int status = 0;
     if (pngPath != nullptr && !ExportImage(still, pngPath)) {

@@ -17,6 +17,7 @@
 #include "demo_frame.hpp"
 #include "demo_shell.hpp"
 #include "flash_rule.hpp"
+#include "luminance.hpp"
 #include "raylib.h"
 #include "rlgl.h"
 
@@ -147,7 +148,7 @@ static void convertToPlanes()
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             const uint8_t *p = pixel(x, y);
-            const double l = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            const double l = luminanceRed * p[0] + luminanceGreen * p[1] + luminanceBlue * p[2];
             luma[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
                 clampedByte(16.0 + l * 219.0 / 255.0);
         }
@@ -166,7 +167,7 @@ static void convertToPlanes()
             r /= 4.0;
             g /= 4.0;
             b /= 4.0;
-            const double l = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            const double l = luminanceRed * r + luminanceGreen * g + luminanceBlue * b;
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width / 2) + static_cast<size_t>(x);
             blue[at] = clampedByte(128.0 + (b - l) / 1.8556 * 224.0 / 255.0);
             red[at] = clampedByte(128.0 + (r - l) / 1.5748 * 224.0 / 255.0);
