@@ -24,7 +24,7 @@ while IFS=$'\t' read -r file asset from _; do
     [ "$from" = kept ] || input=$work/made/$file
     program=$build/tools/fuzz/${asset}_replay
     if [ ! -x "$program" ]; then
-        echo "FAIL  no $program: make the sanitizer build with tools/setup.sh --sanitizers (tools/test.sh does)"
+        echo "FAIL  no $program: make the sanitizer build with tools/setup.sh -p sanitize (tools/test.sh does)"
         exit 1
     fi
     if "$program" "$input" >"$work/$file.log" 2>&1; then
