@@ -23,6 +23,7 @@ import {
     conversionDiagnostics, conversionEdit, conversionExtensions, conversionWarnings, convertSceneText, lineNumbering,
     showOffer,
 } from './conversion.js';
+import { fetchAssetsPackage } from './assets-package.js';
 import { exampleLinkIn, readExampleLink, wireExamplesMenu } from './examples.js';
 import { historyLimitBytes, openHistory } from './history.js';
 
@@ -86,15 +87,11 @@ function startPicture() {
         }
         return listen.call(this, type, listener, options);
     };
-    const assetsPackage = Promise.all([fetch('assets.js'), fetch('assets.data')])
-        .then(async ([script, data]) => {
-            if (!script.ok || !data.ok) throw new Error('the assets package did not load');
-            const [text, bytes] = [await script.text(), await data.arrayBuffer()];
-            const size = /"remote_package_size":\s*(\d+)/.exec(text);
-            if (!size || Number(size[1]) !== bytes.byteLength) throw new Error('assets.data is not whole');
+    const assetsPackage = fetchAssetsPackage()
+        .then(({ script, bytes }) => {
             window.Module.getPreloadedPackage = () => bytes;
             const run = document.createElement('script');
-            run.textContent = text;
+            run.textContent = script;
             document.body.appendChild(run);
         })
         .catch((error) => note(`The score did not load (${error.message}): the picture plays silent.`));

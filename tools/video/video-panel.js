@@ -12,6 +12,8 @@ import {
     canEncodeAudio, canEncodeVideo,
 } from 'mediabunny';
 
+import { assetFiles, fetchAssetsPackage } from '../playground/assets-package.js';
+
 export const framesPerSecond = 60;
 export const standardSizes = [[1280, 720], [1920, 1080], [2560, 1440], [3840, 2160]];
 const defaultSize = '1920x1080';
@@ -96,21 +98,8 @@ export async function encodableChoices(extraSizes = []) {
     return choices;
 }
 
-// The assets package the pages load (assets.js names each file's place in assets.data), read
-// again here for the score and the packaged scenes: { '/beam2.fs': bytes, ... }.
-export async function readAssetsPackage() {
-    const [script, data] = await Promise.all([fetch('assets.js'), fetch('assets.data')]);
-    if (!script.ok || !data.ok) throw new Error('the scenes and the score did not load');
-    const found = /loadPackage\((\{.*\})\);/.exec(await script.text());
-    const bytes = new Uint8Array(await data.arrayBuffer());
-    if (!found) throw new Error('assets.js names no files');
-    const files = {};
-    for (const file of JSON.parse(found[1]).files) {
-        if (file.end > bytes.length) throw new Error('assets.data is not whole');
-        files[file.filename] = bytes.subarray(file.start, file.end);
-    }
-    return files;
-}
+// The score and the packaged scenes, as the pages load them: { '/beam2.fs': bytes, ... }.
+export const readAssetsPackage = async () => assetFiles(await fetchAssetsPackage());
 
 // The file as it is written: Blob parts in order, a write into what was written (the container's
 // sizes and index, filled in at the end) spliced into its part.
