@@ -115,7 +115,10 @@ async function caseStops(browser, session, server) {
     check('a lost context leaves no file', downloaded().length === 0 && !lost.file, `${downloaded().join(', ') || 'nothing downloaded'}`);
 
     // An encoder the browser refuses: said in one line before anything starts.
-    await browser.page('Page.addScriptToEvaluateOnNewDocument', { source: `VideoEncoder.isConfigSupported = async (config) => ({ supported: false, config });` });
+    // Only where there is an encoder to refuse: the blank page between is no secure context.
+    await browser.page('Page.addScriptToEvaluateOnNewDocument', {
+        source: `if (typeof VideoEncoder !== 'undefined') VideoEncoder.isConfigSupported = async (config) => ({ supported: false, config });`,
+    });
     await browser.page('Page.navigate', { url: 'about:blank' });
     await browser.page('Page.navigate', { url: `${server.url}playground.html?videosize=${size}` });
     await session.waitFor(`!!window.playgroundPicture`, 60);
